@@ -1,0 +1,29 @@
+# Installs missing Debian packages for the play and test scripts; sourced, not run.
+# ensure_packages PKG...: apt-get as root, sudo when available, otherwise print the line and exit 1.
+ensure_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local line="apt-get install -y --no-install-recommends ${missing[*]}"
+    local run
+    if [ "$(id -u)" -eq 0 ]; then
+        run=""
+    elif command -v sudo >/dev/null 2>&1; then
+        run="sudo"
+    else
+        echo "Missing packages. Run as root:" >&2
+        echo "  apt-get update && $line" >&2
+        exit 1
+    fi
+    echo "Installing: ${missing[*]}"
+    $run env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    $run env DEBIAN_FRONTEND=noninteractive $line
+}
+
+BUILD_PACKAGES=(build-essential cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev
+    libsdl-ttf2.0-dev libsdl-mixer1.2-dev fonts-dejavu-core)

@@ -1,0 +1,83 @@
+// The records of one game: cars, crossings, lane counts and the constants of the road layout.
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Surface;
+struct _Mix_Music;
+
+constexpr int DIR_UP = 0;
+constexpr int DIR_DOWN = 1;
+constexpr int DIR_LEFT = 2;
+constexpr int DIR_RIGHT = 3;
+
+constexpr int SETTING_VERTICAL = 0;
+constexpr int SETTING_HORIZONTAL = 1;
+
+constexpr int MODE_TIMED = 1;
+constexpr int MODE_LIVES = 2;
+
+constexpr int CAR_SLOTS = 30;
+constexpr int CAR_LENGTH = 12;
+constexpr int LANE_LIMIT = 6;
+constexpr int LANE_COUNTS = 8;
+constexpr int JUNCTIONS = 4;
+constexpr int BOX_WIDTH = 30;
+constexpr int BOX_HEIGHT = 25;
+
+constexpr int START_LIVES = 10;
+constexpr int START_TIME = 60;
+constexpr int START_SPAWN_INTERVAL = 40;
+constexpr int FRAMES_PER_SECOND = 40;
+constexpr int FRAME_MS = 25;
+constexpr int WAIT_PENALTY_FRAMES = 240;
+constexpr int SPRITE_COUNT = 6;
+constexpr int STATUS_TEXT_SIZE = 50;
+
+// Where a crossing's tile is drawn; laid out like SDL_Rect so it converts field by field.
+struct TileRect {
+    int16_t x;
+    int16_t y;
+    uint16_t w;
+    uint16_t h;
+};
+
+// One slot of the car table.
+struct Car {
+    int32_t active;
+    int32_t x;
+    int32_t y;
+    int32_t frontX;
+    int32_t frontY;
+    int32_t direction;
+    int32_t lane;
+    int32_t waitFrames;
+};
+
+// One of the four crossings the player switches.
+struct Junction {
+    TileRect rect;
+    int setting;
+    int switchRequest;
+    int occupied;
+};
+
+// Everything one game knows; created afresh by every play_game.
+struct GameState {
+    int mode;
+    int quit;
+    int score;
+    int lives;
+    int timeLeft;
+    int frameCount;
+    uint32_t frameStart;
+    int spawnInterval;
+    int spawnedThisFrame;
+    Car cars[CAR_SLOTS];
+    int laneCount[LANE_COUNTS];
+    Junction junctions[JUNCTIONS];
+    SDL_Surface *sprites[SPRITE_COUNT];
+    SDL_Surface *background;
+    _Mix_Music *music;
+    char statusText[STATUS_TEXT_SIZE];
+};

@@ -1,0 +1,30 @@
+// The display surface and sprites: loading images in the display's format, drawing them, showing a frame.
+#pragma once
+
+#include <SDL.h>
+
+constexpr int SCREEN_WIDTH = 320;
+constexpr int SCREEN_HEIGHT = 240;
+constexpr int SCREEN_DEPTH = 16;
+
+extern SDL_Surface *screen;
+
+void set_screen(SDL_Surface *surface);
+SDL_Surface *get_screen();
+
+// Loads an image as a sprite in the display's format with magenta as its colour key.
+// The caller owns the result; null when the file is missing or cannot be decoded.
+SDL_Surface *load_sprite(const char *path);
+
+// Releases a sprite made by load_sprite; null is allowed.
+void free_sprite(SDL_Surface *sprite);
+
+// Blits the sprite's source rectangle (null: all of it) onto the screen at dest (null: 0, 0).
+void draw_sprite(SDL_Surface *sprite, SDL_Rect *source, SDL_Rect *dest);
+
+// Blits the whole sprite with its top-left corner at (x, y).
+void draw_sprite_at(SDL_Surface *sprite, int x, int y);
+
+void present_screen();
+void fill_screen(SDL_Rect *area, int red, int green, int blue);
+void save_screenshot(const char *path);

@@ -1,0 +1,27 @@
+// Music, the splash jingle, the master volume and the pause.
+#pragma once
+
+#include <SDL_mixer.h>
+
+constexpr int START_VOLUME = 64;
+constexpr int VOLUME_STEP = 10;
+
+extern int masterVolume;
+
+void volume_up();
+void volume_down();
+void apply_volume();
+void set_volume(int volume);
+
+// Pauses the music and blocks until button 8 is pressed, dropping every other event.
+void pause_game();
+
+// Loads a module and starts it repeating for ever; null (and silence) when the mixer is
+// closed or the file cannot be read.
+Mix_Music *start_music(const char *path);
+
+// Halts and releases music made by start_music; null is allowed.
+void stop_music(Mix_Music *music);
+
+// Plays a WAV once on the first free channel; the sample is kept for the rest of the run.
+void play_jingle(const char *path);

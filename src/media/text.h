@@ -1,0 +1,13 @@
+// Text drawing with the one open TrueType font.
+#pragma once
+
+#include <SDL_ttf.h>
+
+extern TTF_Font *currentFont;
+
+// Opens data/font/font.ttf at the given size into currentFont (null when it cannot be read).
+void open_font(int pointSize);
+void close_font();
+
+// Draws Latin-1 text with its top-left corner at (x, y); nothing when no font is open.
+void draw_text(int x, int y, const char *text, int red, int green, int blue);

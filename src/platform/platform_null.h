@@ -1,0 +1,9 @@
+// The headless driver's controls: a fake clock that advances only when slept on.
+#pragma once
+
+#include <SDL.h>
+
+void null_set_ticks(Uint32 ticks);
+
+// Queues a joystick button press or release as the pad would report it.
+void null_push_button(int button, bool down);
