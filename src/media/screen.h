@@ -1,4 +1,5 @@
-// The display surface and sprites: loading images in the display's format, drawing them, showing a frame.
+// The display surface and sprites: loading images in the display's format, drawing them, showing a
+// frame.
 #pragma once
 
 #include <SDL.h>

@@ -37,5 +37,8 @@ void sleep_ms(Uint32 ms);
 // The handler poll_event runs on SDL's quit event (closing the window, Ctrl-C, SIGTERM).
 void set_quit_handler(void (*handler)());
 
+// Names the window and turns key repeat off; called just before the video mode is set.
+void set_up_window();
+
 // Replaces the process with the console's menu launcher; returns only when that fails.
 void launch_menu();

@@ -1,0 +1,69 @@
+// The display surface and sprites: loading, drawing and presenting.
+#include "screen.h"
+
+#include <SDL_image.h>
+#include <cstdio>
+
+SDL_Surface *screen = nullptr;
+
+void set_screen(SDL_Surface *surface) {
+    screen = surface;
+}
+
+SDL_Surface *get_screen() {
+    return screen;
+}
+
+SDL_Surface *load_sprite(const char *path) {
+    SDL_Surface *loaded = IMG_Load(path);
+    if (loaded == nullptr) {
+        std::fprintf(stderr, "crossings: cannot load %s\n", path);
+        return nullptr;
+    }
+    SDL_Surface *sprite = SDL_DisplayFormat(loaded);
+    SDL_FreeSurface(loaded);
+    if (sprite == nullptr) {
+        std::fprintf(stderr, "crossings: cannot convert %s\n", path);
+        return nullptr;
+    }
+    SDL_SetColorKey(sprite, SDL_SRCCOLORKEY, SDL_MapRGB(sprite->format, 255, 0, 255));
+    return sprite;
+}
+
+void free_sprite(SDL_Surface *sprite) {
+    SDL_FreeSurface(sprite);
+}
+
+void draw_sprite(SDL_Surface *sprite, SDL_Rect *source, SDL_Rect *dest) {
+    if (sprite == nullptr || screen == nullptr) {
+        return;
+    }
+    SDL_UpperBlit(sprite, source, screen, dest);
+}
+
+void draw_sprite_at(SDL_Surface *sprite, int x, int y) {
+    SDL_Rect dest = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+    draw_sprite(sprite, nullptr, &dest);
+}
+
+void present_screen() {
+    if (screen != nullptr) {
+        SDL_Flip(screen);
+    }
+}
+
+void fill_screen(SDL_Rect *area, int red, int green, int blue) {
+    if (screen == nullptr) {
+        return;
+    }
+    SDL_FillRect(screen, area,
+                 SDL_MapRGB(screen->format, static_cast<Uint8>(red), static_cast<Uint8>(green),
+                            static_cast<Uint8>(blue)));
+}
+
+void save_screenshot(const char *path) {
+    if (screen == nullptr) {
+        return;
+    }
+    SDL_SaveBMP_RW(screen, SDL_RWFromFile(path, "wb"), 1);
+}

@@ -1,0 +1,36 @@
+// Text drawing with the one open TrueType font.
+#include "text.h"
+
+#include "screen.h"
+
+#include <cstdio>
+
+TTF_Font *currentFont = nullptr;
+
+constexpr const char *FONT_PATH = "data/font/font.ttf";
+
+void open_font(int pointSize) {
+    currentFont = TTF_OpenFont(FONT_PATH, pointSize);
+    if (currentFont == nullptr) {
+        std::fprintf(stderr, "crossings: cannot load %s\n", FONT_PATH);
+    }
+}
+
+void close_font() {
+    if (currentFont != nullptr) {
+        TTF_CloseFont(currentFont);
+        currentFont = nullptr;
+    }
+}
+
+void draw_text(int x, int y, const char *text, int red, int green, int blue) {
+    if (currentFont == nullptr) {
+        return;
+    }
+    SDL_Color colour = {static_cast<Uint8>(red), static_cast<Uint8>(green),
+                        static_cast<Uint8>(blue), 0};
+    SDL_Rect dest = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
+    SDL_Surface *rendered = TTF_RenderText_Solid(currentFont, text, colour);
+    draw_sprite(rendered, nullptr, &dest);
+    SDL_FreeSurface(rendered);
+}

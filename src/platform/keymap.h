@@ -1,0 +1,10 @@
+// The desktop's stand-ins for the console's pad: keys and a gamepad hat as button indices.
+#pragma once
+
+#include <SDL.h>
+
+// The pad button a desktop key stands for, or -1 for a key without one.
+int key_to_button(SDLKey key);
+
+// The stick position a gamepad hat value stands for, or -1 when centred.
+int hat_to_button(Uint8 hat);

@@ -1,0 +1,103 @@
+// The desktop and console platform driver: keyboard and gamepad as pad buttons, SDL's clock,
+// and the hand-over to the console's menu launcher.
+#include "keymap.h"
+#include "platform.h"
+
+#include <cstdio>
+#include <unistd.h>
+
+// The driver's own state: the handler for SDL's quit event, the hat's last position, and a
+// second event produced by one hat movement (a release and a press).
+static void (*quitHandler)() = nullptr;
+static int hatButton = -1;
+static bool havePending = false;
+static SDL_Event pendingEvent;
+
+void set_quit_handler(void (*handler)()) {
+    quitHandler = handler;
+}
+
+static void make_button_event(SDL_Event *event, Uint8 which, int button, bool down) {
+    event->type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    event->jbutton.type = event->type;
+    event->jbutton.which = which;
+    event->jbutton.button = static_cast<Uint8>(button);
+    event->jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+}
+
+// Turns a hat movement into the release of the old stick position and the press of the new
+// one; returns how many of the two it wrote into first and second.
+static int translate_hat(const SDL_JoyHatEvent &hat, SDL_Event *first, SDL_Event *second) {
+    int button = hat_to_button(hat.value);
+    if (button == hatButton) {
+        return 0;
+    }
+    int count = 0;
+    SDL_Event *out[2] = {first, second};
+    if (hatButton >= 0) {
+        make_button_event(out[count++], hat.which, hatButton, false);
+    }
+    if (button >= 0) {
+        make_button_event(out[count++], hat.which, button, true);
+    }
+    hatButton = button;
+    return count;
+}
+
+int poll_event(SDL_Event *event) {
+    if (havePending) {
+        *event = pendingEvent;
+        havePending = false;
+        return 1;
+    }
+    while (SDL_PollEvent(event)) {
+        switch (event->type) {
+        case SDL_QUIT:
+            if (quitHandler != nullptr) {
+                quitHandler();
+            }
+            return 1;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            int button = key_to_button(event->key.keysym.sym);
+            if (button < 0) {
+                continue;
+            }
+            make_button_event(event, 0, button, event->type == SDL_KEYDOWN);
+            return 1;
+        }
+        case SDL_JOYHATMOTION: {
+            SDL_JoyHatEvent hat = event->jhat;
+            int count = translate_hat(hat, event, &pendingEvent);
+            if (count == 0) {
+                continue;
+            }
+            havePending = count == 2;
+            return 1;
+        }
+        default:
+            return 1;
+        }
+    }
+    return 0;
+}
+
+Uint32 get_ticks() {
+    return SDL_GetTicks();
+}
+
+void sleep_ms(Uint32 ms) {
+    SDL_Delay(ms);
+}
+
+void set_up_window() {
+    SDL_WM_SetCaption("crossings", "crossings");
+    SDL_EnableKeyRepeat(0, 0);
+}
+
+void launch_menu() {
+    std::fflush(stdout);
+    // When the directory is missing the launcher is looked up where we are; exec then fails.
+    [[maybe_unused]] int moved = chdir("/usr/gp2x");
+    execl("./gp2xmenu", "./gp2xmenu", static_cast<char *>(nullptr));
+}

@@ -1,0 +1,26 @@
+// Entry point of crossings: start-up, the splash, then menu and game in turn until quit.
+#include "platform.h"
+#include "play_game.h"
+#include "shell.h"
+
+#include <cstdio>
+
+int main(int, char **) {
+    int lastScore = -1;
+    if (init_all() == -1) {
+        std::puts("Init error");
+        return 1;
+    }
+    set_quit_handler(quit_program);
+    show_splash();
+    for (;;) {
+        int choice = run_menu(lastScore);
+        if (choice == -1) {
+            break;
+        }
+        std::puts("Starting game");
+        lastScore = play_game(choice);
+    }
+    shutdown_and_launch_menu();
+    return 0;
+}

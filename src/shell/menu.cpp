@@ -1,0 +1,49 @@
+// The menu screen: the last score, and the choice of game or quit.
+#include "shell.h"
+
+#include "game_state.h"
+#include "platform.h"
+#include "screen.h"
+#include "text.h"
+
+#include <cstdio>
+
+constexpr int SCORE_TEXT_SIZE = 20;
+constexpr int MENU_FONT_SIZE = 15;
+
+int run_menu(int lastScore) {
+    int done = 0;
+    int quit = 0;
+    int mode = 0;
+    SDL_Surface *picture = load_sprite("data/images/menu.png");
+    draw_sprite(picture, nullptr, nullptr);
+    if (lastScore > 0) {
+        char text[SCORE_TEXT_SIZE];
+        open_font(MENU_FONT_SIZE);
+        std::snprintf(text, sizeof text, "Score: %d", lastScore);
+        draw_text(100, 30, text, 255, 255, 0);
+        close_font();
+    }
+    present_screen();
+    while (!done) {
+        SDL_Event event;
+        while (poll_event(&event)) {
+            bool pressed = event.type == SDL_JOYBUTTONDOWN;
+            if (pressed && event.jbutton.button == BUTTON_B) {
+                done = 1;
+                mode = MODE_TIMED;
+            }
+            if (pressed && event.jbutton.button == BUTTON_Y) {
+                done = 1;
+                mode = MODE_LIVES;
+            }
+            if (pressed && event.jbutton.button == BUTTON_SELECT) {
+                done = 1;
+                quit = 1;
+            }
+        }
+        sleep_ms(10);
+    }
+    free_sprite(picture);
+    return quit ? -1 : mode;
+}

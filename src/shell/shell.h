@@ -1,0 +1,22 @@
+// The program shell: start-up, the splash and menu screens, shut-down.
+#pragma once
+
+// Starts SDL, the joystick, the font engine, the screen and the mixer, in that order.
+// Returns 0, or -1 at the first failure (nothing started is undone).
+int init_all();
+int init_sdl();
+int create_screen();
+int init_audio();
+
+// Closes the mixer and SDL and hands over to the console's launcher; returns only when the
+// launcher cannot be started.
+void shutdown_and_launch_menu();
+
+// The end of the program from any screen: shut down, try the launcher, exit with status 0.
+[[noreturn]] void quit_program();
+
+void show_splash();
+
+// Shows the menu (with lastScore when it is above 0) and waits for a choice:
+// returns MODE_TIMED, MODE_LIVES or -1 for quit.
+int run_menu(int lastScore);

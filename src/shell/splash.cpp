@@ -1,0 +1,17 @@
+// The maker's splash screen, shown once at start-up while the jingle plays.
+#include "shell.h"
+
+#include "platform.h"
+#include "screen.h"
+#include "sound.h"
+
+constexpr Uint32 SPLASH_MS = 2100;
+
+void show_splash() {
+    SDL_Surface *picture = load_sprite("data/images/quillworks.png");
+    play_jingle("data/music/quill.wav");
+    draw_sprite(picture, nullptr, nullptr);
+    present_screen();
+    sleep_ms(SPLASH_MS);
+    free_sprite(picture);
+}

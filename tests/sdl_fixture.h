@@ -1,0 +1,64 @@
+// Test helpers: SDL under the dummy drivers with a real 320x240x16 screen, and pixel reads.
+#pragma once
+
+#include "screen.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <gtest/gtest.h>
+
+// Starts SDL with a screen (and the mixer when withAudio) once for the whole test program.
+inline void start_sdl_screen(bool withAudio = false) {
+    if (get_screen() != nullptr) {
+        return;
+    }
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK), 0);
+    ASSERT_EQ(TTF_Init(), 0);
+    SDL_Surface *surface = SDL_SetVideoMode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    ASSERT_NE(surface, nullptr);
+    set_screen(surface);
+    if (withAudio) {
+        ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128), 0);
+    }
+}
+
+// Drops whatever is waiting in SDL's event queue.
+inline void drain_sdl_events() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+}
+
+inline void push_sdl_button(int button, bool down = true) {
+    SDL_Event event = {};
+    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    event.jbutton.type = event.type;
+    event.jbutton.button = static_cast<Uint8>(button);
+    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    ASSERT_EQ(SDL_PushEvent(&event), 0);
+}
+
+inline Uint16 screen_pixel(int x, int y) {
+    SDL_Surface *surface = get_screen();
+    SDL_LockSurface(surface);
+    Uint16 pixel = static_cast<Uint16 *>(surface->pixels)[y * surface->pitch / 2 + x];
+    SDL_UnlockSurface(surface);
+    return pixel;
+}
+
+inline Uint16 screen_colour(int red, int green, int blue) {
+    return static_cast<Uint16>(SDL_MapRGB(get_screen()->format, static_cast<Uint8>(red),
+                                          static_cast<Uint8>(green), static_cast<Uint8>(blue)));
+}
+
+// Counts the pixels of the given colour in the rectangle x0 <= x < x1, y0 <= y < y1.
+inline int count_pixels(int x0, int y0, int x1, int y1, Uint16 colour) {
+    int count = 0;
+    for (int y = y0; y < y1; y++) {
+        for (int x = x0; x < x1; x++) {
+            count += screen_pixel(x, y) == colour;
+        }
+    }
+    return count;
+}

@@ -1,0 +1,175 @@
+// Sprites, text, the master volume and the pause, on a real screen under the dummy drivers.
+#include "platform.h"
+#include "sdl_fixture.h"
+#include "sound.h"
+#include "text.h"
+
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class Media : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        start_sdl_screen(true);
+        drain_sdl_events();
+        fill_screen(nullptr, 0, 0, 0);
+    }
+};
+
+// Writes a 4x1 BMP with the given pixel colours and returns its path.
+std::string write_strip(const char *name, const SDL_Color (&colours)[4]) {
+    SDL_Surface *strip = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 1, 24, 0xff, 0xff00, 0xff0000, 0);
+    for (int i = 0; i < 4; i++) {
+        SDL_Rect cell = {static_cast<Sint16>(i), 0, 1, 1};
+        SDL_FillRect(strip, &cell,
+                     SDL_MapRGB(strip->format, colours[i].r, colours[i].g, colours[i].b));
+    }
+    std::string path = testing::TempDir() + name;
+    SDL_SaveBMP(strip, path.c_str());
+    SDL_FreeSurface(strip);
+    return path;
+}
+
+// Magenta, and every colour that lands on magenta's 16-bit value, is see-through; the rest
+// (even a colour one step away) is drawn.
+TEST_F(Media, SpritesAreKeyedOnMagentaInTheScreenFormat) {
+    SDL_Color colours[4] = {{255, 0, 255, 0}, {250, 3, 249, 0}, {255, 4, 255, 0}, {10, 200, 30, 0}};
+    SDL_Surface *sprite = load_sprite(write_strip("keyed.bmp", colours).c_str());
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->format->BitsPerPixel, 16);
+    fill_screen(nullptr, 0, 0, 255);
+    draw_sprite_at(sprite, 5, 7);
+    Uint16 blue = screen_colour(0, 0, 255);
+    EXPECT_EQ(screen_pixel(5, 7), blue);
+    EXPECT_EQ(screen_pixel(6, 7), blue);
+    EXPECT_EQ(screen_pixel(7, 7), screen_colour(255, 4, 255));
+    EXPECT_EQ(screen_pixel(8, 7), screen_colour(10, 200, 30));
+    free_sprite(sprite);
+}
+
+TEST_F(Media, SpritesAreClippedAtTheScreenEdges) {
+    SDL_Color colours[4] = {{200, 0, 0, 0}, {200, 0, 0, 0}, {200, 0, 0, 0}, {200, 0, 0, 0}};
+    SDL_Surface *sprite = load_sprite(write_strip("clip.bmp", colours).c_str());
+    ASSERT_NE(sprite, nullptr);
+    Uint16 red = screen_colour(200, 0, 0);
+    draw_sprite_at(sprite, -2, 0);
+    draw_sprite_at(sprite, 318, 239);
+    draw_sprite_at(sprite, -12, 100);
+    draw_sprite_at(sprite, 320, 100);
+    EXPECT_EQ(count_pixels(0, 0, 320, 240, red), 4);
+    EXPECT_EQ(screen_pixel(1, 0), red);
+    EXPECT_EQ(screen_pixel(319, 239), red);
+    free_sprite(sprite);
+}
+
+TEST_F(Media, MissingOrBrokenImagesGiveNoSpriteAndDrawNothing) {
+    std::string junk = testing::TempDir() + "junk.png";
+    FILE *file = std::fopen(junk.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("\x89PNG\r\n\x1a\n this is not an image", file);
+    std::fclose(file);
+    const std::string paths[] = {"data/images/no-such-file.png", junk};
+    for (const std::string &path : paths) {
+        SDL_Surface *sprite = load_sprite(path.c_str());
+        EXPECT_EQ(sprite, nullptr) << path;
+        draw_sprite(sprite, nullptr, nullptr);
+        draw_sprite_at(sprite, 10, 10);
+        free_sprite(sprite);
+    }
+    EXPECT_EQ(count_pixels(0, 0, 320, 240, screen_colour(0, 0, 0)), 320 * 240);
+}
+
+// Colour components keep only their low 8 bits, and the text's background stays transparent.
+TEST_F(Media, TextUsesLowColourBitsOverAnUntouchedBackground) {
+    fill_screen(nullptr, 0, 0, 255);
+    open_font(12);
+    ASSERT_NE(currentFont, nullptr);
+    draw_text(10, 10, "Score: 88", 256 + 200, 256 + 10, 512 + 100);
+    Uint16 blue = screen_colour(0, 0, 255);
+    int letters = count_pixels(0, 0, 320, 240, screen_colour(200, 10, 100));
+    EXPECT_GT(letters, 10);
+    EXPECT_EQ(letters + count_pixels(0, 0, 320, 240, blue), 320 * 240);
+    draw_text(10, 10, "Score: 88", 200, 10, 100);
+    EXPECT_EQ(count_pixels(0, 0, 320, 240, screen_colour(200, 10, 100)), letters);
+    draw_text(10, 10, "", 255, 255, 255);
+    close_font();
+    EXPECT_EQ(currentFont, nullptr);
+}
+
+TEST_F(Media, MissingFontDrawsNothingAndClosesSafely) {
+    char home[4096];
+    ASSERT_NE(getcwd(home, sizeof home), nullptr);
+    ASSERT_EQ(chdir(testing::TempDir().c_str()), 0);
+    open_font(12);
+    ASSERT_EQ(chdir(home), 0);
+    EXPECT_EQ(currentFont, nullptr);
+    draw_text(0, 0, "Score: 1", 255, 255, 255);
+    close_font();
+    close_font();
+    EXPECT_EQ(count_pixels(0, 0, 320, 240, screen_colour(0, 0, 0)), 320 * 240);
+}
+
+struct VolumeCase {
+    int from;
+    int upPresses;
+    int downPresses;
+    int expected;
+};
+
+// The steps of 10 are clamped after each step, and every press applies the value to the music
+// and to every mixing channel.
+TEST_F(Media, VolumeStepsAreClampedAndApplied) {
+    const VolumeCase cases[] = {
+        {64, 1, 0, 74},  {64, 0, 1, 54},  {64, 7, 0, 128}, {64, 8, 0, 128}, {128, 1, 0, 128},
+        {128, 0, 12, 8}, {128, 0, 13, 0}, {0, 0, 1, 0},    {64, 7, 1, 118}, {5, 0, 1, 0},
+    };
+    for (const VolumeCase &c : cases) {
+        set_volume(c.from);
+        for (int i = 0; i < c.upPresses; i++) {
+            volume_up();
+        }
+        for (int i = 0; i < c.downPresses; i++) {
+            volume_down();
+        }
+        EXPECT_EQ(masterVolume, c.expected)
+            << c.from << " +" << c.upPresses << " -" << c.downPresses;
+        EXPECT_EQ(Mix_VolumeMusic(-1), c.expected);
+        EXPECT_EQ(Mix_Volume(0, -1), c.expected);
+        EXPECT_EQ(Mix_Volume(7, -1), c.expected);
+    }
+    set_volume(START_VOLUME);
+}
+
+// Only a press of button 8 ends the pause; everything before it is dropped, and what comes after
+// it is left for the game.
+TEST_F(Media, PauseEndsOnlyOnStartAndDropsEverythingElse) {
+    set_volume(64);
+    push_sdl_button(BUTTON_START, false);
+    push_sdl_button(BUTTON_SELECT, true);
+    push_sdl_button(BUTTON_VOLUME_UP, true);
+    push_sdl_button(BUTTON_VOLUME_DOWN, true);
+    push_sdl_button(BUTTON_UP, true);
+    push_sdl_button(BUTTON_START, true);
+    push_sdl_button(BUTTON_X, true);
+    Uint32 before = SDL_GetTicks();
+    pause_game();
+    EXPECT_GE(SDL_GetTicks() - before, 60u) << "one 10 ms wait per event taken";
+    EXPECT_EQ(masterVolume, 64);
+    EXPECT_EQ(Mix_PausedMusic(), 0);
+    SDL_Event next;
+    ASSERT_EQ(poll_event(&next), 1);
+    EXPECT_EQ(next.type, SDL_JOYBUTTONDOWN);
+    EXPECT_EQ(next.jbutton.button, BUTTON_X);
+}
+
+TEST_F(Media, MusicAndJingleFailuresAreSilent) {
+    EXPECT_EQ(start_music("data/music/no-such.mod"), nullptr);
+    stop_music(nullptr);
+    play_jingle("data/music/no-such.wav");
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// The desktop's keys and gamepad hat as pad buttons, through the poll the screens use.
+#include "keymap.h"
+#include "platform.h"
+#include "sdl_fixture.h"
+
+#include <vector>
+
+namespace {
+
+struct KeyCase {
+    SDLKey key;
+    int button;
+};
+
+// The whole key table, and keys that stand for nothing.
+TEST(KeyMap, EveryKeyGivesItsButton) {
+    const KeyCase cases[] = {
+        {SDLK_UP, 0},       {SDLK_KP8, 0},    {SDLK_KP7, 1},       {SDLK_LEFT, 2},
+        {SDLK_KP4, 2},      {SDLK_KP1, 3},    {SDLK_DOWN, 4},      {SDLK_KP2, 4},
+        {SDLK_KP3, 5},      {SDLK_RIGHT, 6},  {SDLK_KP6, 6},       {SDLK_KP9, 7},
+        {SDLK_RETURN, 8},   {SDLK_SPACE, 8},  {SDLK_ESCAPE, 9},    {SDLK_BACKSPACE, 9},
+        {SDLK_l, 10},       {SDLK_r, 11},     {SDLK_a, 12},        {SDLK_b, 13},
+        {SDLK_x, 14},       {SDLK_y, 15},     {SDLK_PLUS, 16},     {SDLK_EQUALS, 16},
+        {SDLK_KP_PLUS, 16}, {SDLK_MINUS, 17}, {SDLK_KP_MINUS, 17}, {SDLK_q, -1},
+        {SDLK_KP5, -1},     {SDLK_TAB, -1},   {SDLK_LSHIFT, -1},   {SDLK_F1, -1},
+    };
+    for (const KeyCase &c : cases) {
+        EXPECT_EQ(key_to_button(c.key), c.button) << SDL_GetKeyName(c.key);
+    }
+}
+
+TEST(KeyMap, HatPositionsAreTheStickIndicesInCircularOrder) {
+    const Uint8 hats[] = {SDL_HAT_UP,   SDL_HAT_LEFTUP,    SDL_HAT_LEFT,  SDL_HAT_LEFTDOWN,
+                          SDL_HAT_DOWN, SDL_HAT_RIGHTDOWN, SDL_HAT_RIGHT, SDL_HAT_RIGHTUP};
+    for (int i = 0; i < 8; i++) {
+        EXPECT_EQ(hat_to_button(hats[i]), i);
+    }
+    EXPECT_EQ(hat_to_button(SDL_HAT_CENTERED), -1);
+}
+
+void push_key(SDLKey key, bool down) {
+    SDL_Event event = {};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.type = event.type;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    ASSERT_EQ(SDL_PushEvent(&event), 0);
+}
+
+void push_hat(Uint8 value) {
+    SDL_Event event = {};
+    event.type = SDL_JOYHATMOTION;
+    event.jhat.type = SDL_JOYHATMOTION;
+    event.jhat.value = value;
+    ASSERT_EQ(SDL_PushEvent(&event), 0);
+}
+
+struct Seen {
+    int type;
+    int button;
+    bool operator==(const Seen &other) const {
+        return type == other.type && button == other.button;
+    }
+};
+
+std::vector<Seen> poll_all() {
+    std::vector<Seen> seen;
+    SDL_Event event;
+    while (poll_event(&event)) {
+        bool isButton = event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP;
+        seen.push_back({event.type, isButton ? event.jbutton.button : -1});
+    }
+    return seen;
+}
+
+TEST(Poll, KeysBecomeButtonEventsAndUnmappedKeysVanish) {
+    start_sdl_screen();
+    drain_sdl_events();
+    push_key(SDLK_b, true);
+    push_key(SDLK_q, true);
+    push_key(SDLK_b, false);
+    push_key(SDLK_SPACE, true);
+    std::vector<Seen> expected = {
+        {SDL_JOYBUTTONDOWN, 13}, {SDL_JOYBUTTONUP, 13}, {SDL_JOYBUTTONDOWN, 8}};
+    EXPECT_EQ(poll_all(), expected);
+}
+
+TEST(Poll, JoystickEventsPassThroughUnchanged) {
+    start_sdl_screen();
+    drain_sdl_events();
+    push_sdl_button(15, true);
+    push_sdl_button(15, false);
+    push_sdl_button(18, true);
+    SDL_Event event;
+    ASSERT_EQ(poll_event(&event), 1);
+    EXPECT_EQ(event.type, SDL_JOYBUTTONDOWN);
+    EXPECT_EQ(event.jbutton.button, 15);
+    EXPECT_EQ(event.jbutton.state, SDL_PRESSED);
+    std::vector<Seen> expected = {{SDL_JOYBUTTONUP, 15}, {SDL_JOYBUTTONDOWN, 18}};
+    EXPECT_EQ(poll_all(), expected);
+}
+
+// A hat moving from one position to another releases the old stick index before pressing
+// the new one, and returning to the centre releases it.
+TEST(Poll, HatMovesAreReleasesAndPresses) {
+    start_sdl_screen();
+    drain_sdl_events();
+    push_hat(SDL_HAT_UP);
+    push_hat(SDL_HAT_RIGHTUP);
+    push_sdl_button(13, true);
+    push_hat(SDL_HAT_CENTERED);
+    push_hat(SDL_HAT_CENTERED);
+    std::vector<Seen> expected = {{SDL_JOYBUTTONDOWN, 0},
+                                  {SDL_JOYBUTTONUP, 0},
+                                  {SDL_JOYBUTTONDOWN, 7},
+                                  {SDL_JOYBUTTONDOWN, 13},
+                                  {SDL_JOYBUTTONUP, 7}};
+    EXPECT_EQ(poll_all(), expected);
+}
+
+int quitCalls = 0;
+void count_quit() {
+    quitCalls++;
+}
+
+TEST(Poll, QuitEventRunsTheQuitHandler) {
+    start_sdl_screen();
+    drain_sdl_events();
+    set_quit_handler(count_quit);
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 0);
+    poll_all();
+    set_quit_handler(nullptr);
+    EXPECT_EQ(quitCalls, 1);
+}
+
+} // namespace
