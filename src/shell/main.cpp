@@ -7,6 +7,8 @@
 
 int main(int, char **) {
     int lastScore = -1;
+    // One line at a time, so the progress lines show as they happen even through a pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (init_all() == -1) {
         std::puts("Init error");
         return 1;
