@@ -1,0 +1,373 @@
+// The rules of one game: road layout, buttons, difficulty, crossings, car creation and movement,
+// status line and clock. No SDL here, so the rules build and run on any machine.
+#include "rules.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr int PLAYFIELD_WIDTH = 320;
+constexpr int PLAYFIELD_HEIGHT = 240;
+constexpr int DIRECTIONS = 4;
+constexpr int LANES = 2;
+
+// Left and top edges of the two vertical and the two horizontal roads.
+constexpr int LEFT_ROAD_X = 110;
+constexpr int RIGHT_ROAD_X = 180;
+constexpr int UPPER_ROAD_Y = 80;
+constexpr int LOWER_ROAD_Y = 135;
+
+constexpr int JUNCTION_TOP_LEFT = 0;
+constexpr int JUNCTION_TOP_RIGHT = 1;
+constexpr int JUNCTION_BOTTOM_LEFT = 2;
+constexpr int JUNCTION_BOTTOM_RIGHT = 3;
+
+struct Corner {
+    int x;
+    int y;
+};
+
+constexpr Corner JUNCTION_CORNERS[JUNCTIONS] = {
+    {LEFT_ROAD_X, UPPER_ROAD_Y},
+    {RIGHT_ROAD_X, UPPER_ROAD_Y},
+    {LEFT_ROAD_X, LOWER_ROAD_Y},
+    {RIGHT_ROAD_X, LOWER_ROAD_Y},
+};
+
+// Lane lines: the fixed x of vertical movers and the fixed y of horizontal movers, by lane.
+constexpr int UP_LANE_X[LANES] = {126, 196};
+constexpr int DOWN_LANE_X[LANES] = {113, 183};
+constexpr int LEFT_LANE_Y[LANES] = {96, 150};
+constexpr int RIGHT_LANE_Y[LANES] = {83, 138};
+
+struct StartPosition {
+    int x;
+    int y;
+    int frontX;
+    int frontY;
+};
+
+// Where a new car appears, by direction and lane: wholly off screen, its leading edge on the
+// edge it enters through.
+constexpr StartPosition START_POSITIONS[DIRECTIONS][LANES] = {
+    {{UP_LANE_X[0], PLAYFIELD_HEIGHT, UP_LANE_X[0], PLAYFIELD_HEIGHT},
+     {UP_LANE_X[1], PLAYFIELD_HEIGHT, UP_LANE_X[1], PLAYFIELD_HEIGHT}},
+    {{DOWN_LANE_X[0], -CAR_LENGTH, DOWN_LANE_X[0], 0},
+     {DOWN_LANE_X[1], -CAR_LENGTH, DOWN_LANE_X[1], 0}},
+    {{PLAYFIELD_WIDTH, LEFT_LANE_Y[0], PLAYFIELD_WIDTH, LEFT_LANE_Y[0]},
+     {PLAYFIELD_WIDTH, LEFT_LANE_Y[1], PLAYFIELD_WIDTH, LEFT_LANE_Y[1]}},
+    {{-CAR_LENGTH, RIGHT_LANE_Y[0], 0, RIGHT_LANE_Y[0]},
+     {-CAR_LENGTH, RIGHT_LANE_Y[1], 0, RIGHT_LANE_Y[1]}},
+};
+
+struct DirectionRule {
+    int dx;
+    int dy;
+    // Positions along the axis (x or y after the step) at which the leading edge meets the near
+    // edge of a crossing, in the order met, and the crossing met there by lane.
+    int stops[2];
+    int stopJunctions[2][LANES];
+    int passSetting;
+    int exitPosition;
+};
+
+constexpr DirectionRule DIRECTION_RULES[DIRECTIONS] = {
+    {0,
+     -1,
+     {LOWER_ROAD_Y + BOX_HEIGHT, UPPER_ROAD_Y + BOX_HEIGHT},
+     {{JUNCTION_BOTTOM_LEFT, JUNCTION_BOTTOM_RIGHT}, {JUNCTION_TOP_LEFT, JUNCTION_TOP_RIGHT}},
+     SETTING_VERTICAL,
+     -CAR_LENGTH},
+    {0,
+     1,
+     {UPPER_ROAD_Y - CAR_LENGTH, LOWER_ROAD_Y - CAR_LENGTH},
+     {{JUNCTION_TOP_LEFT, JUNCTION_TOP_RIGHT}, {JUNCTION_BOTTOM_LEFT, JUNCTION_BOTTOM_RIGHT}},
+     SETTING_VERTICAL,
+     PLAYFIELD_HEIGHT},
+    {-1,
+     0,
+     {RIGHT_ROAD_X + BOX_WIDTH, LEFT_ROAD_X + BOX_WIDTH},
+     {{JUNCTION_TOP_RIGHT, JUNCTION_BOTTOM_RIGHT}, {JUNCTION_TOP_LEFT, JUNCTION_BOTTOM_LEFT}},
+     SETTING_HORIZONTAL,
+     -CAR_LENGTH},
+    {1,
+     0,
+     {LEFT_ROAD_X - CAR_LENGTH, RIGHT_ROAD_X - CAR_LENGTH},
+     {{JUNCTION_TOP_LEFT, JUNCTION_BOTTOM_LEFT}, {JUNCTION_TOP_RIGHT, JUNCTION_BOTTOM_RIGHT}},
+     SETTING_HORIZONTAL,
+     PLAYFIELD_WIDTH},
+};
+
+struct DifficultyStep {
+    int scoreAbove;
+    int interval;
+};
+
+// Tested in order; a later step that holds overrides an earlier one.
+constexpr DifficultyStep DIFFICULTY_STEPS[] = {
+    {10, 35}, {20, 30}, {30, 25}, {40, 20}, {50, 15}, {60, 10}, {70, 5}, {100, 2},
+};
+
+// The pad's buttons the game reacts to (joystick 0 button indices).
+constexpr int PAD_UP = 0;
+constexpr int PAD_UP_LEFT = 1;
+constexpr int PAD_DOWN_LEFT = 3;
+constexpr int PAD_DOWN = 4;
+constexpr int PAD_DOWN_RIGHT = 5;
+constexpr int PAD_UP_RIGHT = 7;
+constexpr int PAD_START = 8;
+constexpr int PAD_SELECT = 9;
+constexpr int PAD_X = 14;
+constexpr int PAD_Y = 15;
+constexpr int PAD_VOLUME_UP = 16;
+constexpr int PAD_VOLUME_DOWN = 17;
+
+bool is_horizontal(const Car &car) {
+    return car.direction == DIR_LEFT || car.direction == DIR_RIGHT;
+}
+
+bool lane_full(const GameState &game, int direction, int lane) {
+    return game.laneCount[direction * LANES + lane] >= LANE_LIMIT;
+}
+
+bool in_box(const Junction &junction, int px, int py) {
+    return junction.rect.x <= px && px <= junction.rect.x + BOX_WIDTH && junction.rect.y <= py &&
+           py <= junction.rect.y + BOX_HEIGHT;
+}
+
+void toggle_request(GameState &game, int junction) {
+    Junction &j = game.junctions[junction];
+    j.switchRequest = j.switchRequest == 1 ? 0 : 1;
+}
+
+// Undoes one step of the car; in lives mode it counts as a held frame, and the 240th costs a life.
+void hold_car(GameState &game, Car &car) {
+    const DirectionRule &rule = DIRECTION_RULES[car.direction];
+    car.x -= rule.dx;
+    car.frontX -= rule.dx;
+    car.y -= rule.dy;
+    car.frontY -= rule.dy;
+    if (game.mode == MODE_LIVES) {
+        car.waitFrames++;
+        if (car.waitFrames == WAIT_PENALTY_FRAMES) {
+            game.lives--;
+        }
+    }
+}
+
+void leave_screen(GameState &game, Car &car) {
+    car.active = 0;
+    if (game.mode == MODE_LIVES) {
+        car.waitFrames = 0;
+    }
+    game.score++;
+    game.laneCount[car.direction * LANES + car.lane]--;
+}
+
+// Whether `other` stands exactly one car length ahead of `car` in its direction of travel.
+bool blocks(const Car &car, const Car &other) {
+    const DirectionRule &rule = DIRECTION_RULES[car.direction];
+    return other.active == 1 && other.x == car.x + rule.dx * CAR_LENGTH &&
+           other.y == car.y + rule.dy * CAR_LENGTH;
+}
+
+} // namespace
+
+void reset_game_fields(GameState &game, int mode) {
+    game.mode = mode;
+    game.quit = 0;
+    game.timeLeft = START_TIME;
+    game.frameCount = 0;
+    game.spawnInterval = START_SPAWN_INTERVAL;
+    game.spawnedThisFrame = 0;
+    game.score = 0;
+    game.lives = START_LIVES;
+}
+
+void set_up_roads(GameState &game) {
+    for (int k = 0; k < JUNCTIONS; k++) {
+        game.junctions[k].setting = SETTING_HORIZONTAL;
+        game.junctions[k].rect.x = static_cast<int16_t>(JUNCTION_CORNERS[k].x);
+        game.junctions[k].rect.y = static_cast<int16_t>(JUNCTION_CORNERS[k].y);
+    }
+}
+
+void clear_cars(GameState &game) {
+    for (Car &car : game.cars) {
+        car.active = 0;
+        car.waitFrames = 0;
+    }
+}
+
+void clear_lanes_and_requests(GameState &game) {
+    for (int &count : game.laneCount) {
+        count = 0;
+    }
+    for (Junction &junction : game.junctions) {
+        junction.switchRequest = 0;
+        junction.occupied = 0;
+    }
+}
+
+ButtonAction handle_button(GameState &game, int button) {
+    switch (button) {
+    case PAD_UP:
+    case PAD_UP_LEFT:
+    case PAD_UP_RIGHT:
+        toggle_request(game, JUNCTION_TOP_LEFT);
+        break;
+    case PAD_DOWN_LEFT:
+    case PAD_DOWN:
+    case PAD_DOWN_RIGHT:
+        toggle_request(game, JUNCTION_BOTTOM_LEFT);
+        break;
+    case PAD_X:
+        toggle_request(game, JUNCTION_TOP_RIGHT);
+        break;
+    case PAD_Y:
+        toggle_request(game, JUNCTION_BOTTOM_RIGHT);
+        break;
+    case PAD_SELECT:
+        game.quit = 1;
+        break;
+    case PAD_START:
+        return ACTION_PAUSE;
+    case PAD_VOLUME_UP:
+        return ACTION_VOLUME_UP;
+    case PAD_VOLUME_DOWN:
+        return ACTION_VOLUME_DOWN;
+    default:
+        break;
+    }
+    return ACTION_NONE;
+}
+
+void update_difficulty(GameState &game) {
+    for (const DifficultyStep &step : DIFFICULTY_STEPS) {
+        if (game.score > step.scoreAbove) {
+            game.spawnInterval = step.interval;
+        }
+    }
+}
+
+void scan_occupancy(GameState &game) {
+    for (const Car &car : game.cars) {
+        if (car.active != 1) {
+            continue;
+        }
+        // The second point is the rear for leftward and upward cars and the front again for
+        // rightward and downward ones, whose front is 12 pixels ahead of x or y.
+        int secondX = car.frontX;
+        int secondY = car.frontY;
+        if (is_horizontal(car)) {
+            secondX = car.x + CAR_LENGTH;
+        } else {
+            secondY = car.y + CAR_LENGTH;
+        }
+        for (Junction &junction : game.junctions) {
+            if (in_box(junction, car.frontX, car.frontY) || in_box(junction, secondX, secondY)) {
+                junction.occupied = 1;
+            }
+        }
+    }
+}
+
+void switch_junctions(GameState &game) {
+    for (Junction &junction : game.junctions) {
+        if (junction.occupied == 0 && junction.switchRequest != 0) {
+            junction.setting =
+                junction.setting == SETTING_VERTICAL ? SETTING_HORIZONTAL : SETTING_VERTICAL;
+            junction.switchRequest = 0;
+        }
+        junction.occupied = 0;
+    }
+}
+
+void spawn_car(GameState &game, int slot) {
+    Car &car = game.cars[slot];
+    if (car.active != 0 || game.frameCount % game.spawnInterval != 0 ||
+        game.spawnedThisFrame != 0) {
+        return;
+    }
+    game.spawnedThisFrame = 1;
+    car.active = 1;
+    // Thirty slots can fill both lanes of two directions at most, so this always ends.
+    int direction = std::rand() % DIRECTIONS;
+    while (lane_full(game, direction, 0) && lane_full(game, direction, 1)) {
+        direction = std::rand() % DIRECTIONS;
+    }
+    int lane;
+    if (lane_full(game, direction, 0)) {
+        lane = 1;
+    } else if (lane_full(game, direction, 1)) {
+        lane = 0;
+    } else {
+        lane = std::rand() % LANES;
+    }
+    const StartPosition &start = START_POSITIONS[direction][lane];
+    car.direction = direction;
+    car.lane = lane;
+    car.x = start.x;
+    car.y = start.y;
+    car.frontX = start.frontX;
+    car.frontY = start.frontY;
+    game.laneCount[direction * LANES + lane]++;
+    std::printf("Created car %d at %d, %d with direction %d on lane %d\n", slot, car.x, car.y,
+                direction, lane);
+}
+
+void move_car(GameState &game, int slot) {
+    Car &car = game.cars[slot];
+    const DirectionRule &rule = DIRECTION_RULES[car.direction];
+    car.x += rule.dx;
+    car.frontX += rule.dx;
+    car.y += rule.dy;
+    car.frontY += rule.dy;
+
+    int position = is_horizontal(car) ? car.x : car.y;
+    if (position == rule.exitPosition) {
+        leave_screen(game, car);
+        return;
+    }
+    for (int stop = 0; stop < 2; stop++) {
+        const Junction &junction = game.junctions[rule.stopJunctions[stop][car.lane]];
+        if (position == rule.stops[stop] && junction.setting != rule.passSetting) {
+            hold_car(game, car);
+        }
+    }
+
+    // Every slot is compared as it stands now, and each match holds the car one more pixel.
+    for (const Car &other : game.cars) {
+        if (blocks(car, other)) {
+            hold_car(game, car);
+        }
+    }
+}
+
+void format_status(GameState &game) {
+    if (game.mode == MODE_TIMED) {
+        std::snprintf(game.statusText, sizeof game.statusText, "Score: %d   Time Remaining: %d",
+                      game.score, game.timeLeft);
+    } else {
+        std::snprintf(game.statusText, sizeof game.statusText, "Score: %d   Lives Remaining: %d",
+                      game.score, game.lives);
+    }
+}
+
+void end_frame(GameState &game) {
+    game.frameCount++;
+    if (game.mode == MODE_TIMED) {
+        if (game.frameCount % FRAMES_PER_SECOND == 0) {
+            game.timeLeft--;
+            if (game.timeLeft == 0) {
+                game.quit = 1;
+            }
+        }
+    } else if (game.mode == MODE_LIVES) {
+        if (game.lives <= 0) {
+            game.quit = 1;
+        }
+    }
+    game.spawnedThisFrame = 0;
+}

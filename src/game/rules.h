@@ -1,0 +1,44 @@
+// The rules of one game as plain functions on GameState: set-up, buttons, crossings, cars, clock.
+#pragma once
+
+#include "game_state.h"
+
+// What the frame loop must do after a button press that the rules cannot handle themselves.
+enum ButtonAction {
+    ACTION_NONE,
+    ACTION_PAUSE,
+    ACTION_VOLUME_UP,
+    ACTION_VOLUME_DOWN,
+};
+
+// Set-up, called by set_up_game in this order around the loading of media.
+void reset_game_fields(GameState &game, int mode);
+void set_up_roads(GameState &game);
+void clear_cars(GameState &game);
+void clear_lanes_and_requests(GameState &game);
+
+// Handles one button-down: toggles a crossing's request or sets quit. Returns the media
+// action the caller must carry out (pause, volume), ACTION_NONE for everything else.
+ButtonAction handle_button(GameState &game, int button);
+
+// Sets spawnInterval from the score; called once a frame after the events.
+void update_difficulty(GameState &game);
+
+// Marks every crossing that some car's test point lies in.
+void scan_occupancy(GameState &game);
+
+// Flips every requested crossing that the scan found empty, then clears all occupied flags.
+void switch_junctions(GameState &game);
+
+// Creates a car in the slot when it is free, a car is due and none was made this frame.
+void spawn_car(GameState &game, int slot);
+
+// Moves the car in an active slot one pixel: stop lines, exit and the queue behind others.
+void move_car(GameState &game, int slot);
+
+// Writes the status line for the mode into statusText.
+void format_status(GameState &game);
+
+// Counts the frame, runs the clock or the lives test (either may set quit) and allows the next
+// frame's car; called after the frame has been shown and paced.
+void end_frame(GameState &game);

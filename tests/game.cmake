@@ -1,0 +1,2 @@
+# Tests of game play: the rules on hand-built states, and whole games on the headless platform.
+crossings_gtest(test_rules SOURCES test_rules.cpp LIBS crossings_rules)
