@@ -1,0 +1,82 @@
+#!/bin/sh
+# Installs crossings into a DESTDIR, checks the installed files, and starts the installed
+# crossings command from another directory (directly and through a symlink) under SDL's dummy
+# drivers. Called by ctest (tests/install.cmake): install_run.sh CMAKE BUILD_DIR WORK_DIR;
+# the install directories come in CROSSINGS_BINDIR, CROSSINGS_PROGRAMDIR, CROSSINGS_DATADIR,
+# CROSSINGS_SHAREDIR and CROSSINGS_MANDIR, all relative to the prefix.
+set -eu
+cmake=$1
+build=$2
+work=$3
+app_id=net.quillworks.crossings
+
+fail() {
+    echo "install_run: $*" >&2
+    exit 1
+}
+
+rm -rf "$work"
+mkdir -p "$work/elsewhere"
+DESTDIR="$work/stage" "$cmake" --install "$build" --prefix /usr >"$work/install.log"
+usr="$work/stage/usr"
+share="$usr/$CROSSINGS_SHAREDIR"
+
+for file in "$CROSSINGS_BINDIR/crossings" "$CROSSINGS_PROGRAMDIR/crossings" \
+    "$CROSSINGS_DATADIR/data/images/quillworks.png" "$CROSSINGS_DATADIR/data/images/menu.png" \
+    "$CROSSINGS_DATADIR/data/music/quill.wav" "$CROSSINGS_DATADIR/data/music/current.mod" \
+    "$CROSSINGS_DATADIR/data/font/font.ttf" "$CROSSINGS_MANDIR/man6/crossings.6" \
+    "$CROSSINGS_SHAREDIR/applications/$app_id.desktop" \
+    "$CROSSINGS_SHAREDIR/metainfo/$app_id.metainfo.xml" \
+    "$CROSSINGS_SHAREDIR/icons/hicolor/48x48/apps/crossings.png" \
+    "$CROSSINGS_SHAREDIR/icons/hicolor/scalable/apps/crossings.svg"; do
+    [ -f "$usr/$file" ] || fail "not installed: $file"
+done
+[ -x "$usr/$CROSSINGS_BINDIR/crossings" ] || fail "the crossings command is not executable"
+
+if command -v desktop-file-validate >/dev/null 2>&1; then
+    desktop-file-validate "$share/applications/$app_id.desktop" || fail "bad desktop entry"
+fi
+if command -v appstreamcli >/dev/null 2>&1; then
+    appstreamcli validate-tree --no-net "$usr" || fail "bad AppStream data"
+fi
+if command -v groff >/dev/null 2>&1; then
+    lint=$(groff -man -ww -z "$usr/$CROSSINGS_MANDIR/man6/crossings.6" 2>&1)
+    [ -z "$lint" ] || fail "man page: $lint"
+fi
+
+program=$(cd "$usr/$CROSSINGS_PROGRAMDIR" && pwd -P)/crossings
+data_parent=$(cd "$usr/$CROSSINGS_DATADIR" && pwd -P)
+
+# run_game COMMAND SECONDS: starts COMMAND from another directory, checks after SECONDS that
+# the installed program is running beside data/, then ends it with SIGTERM (a window close),
+# after which it must exit with status 0.
+run_game() {
+    log="$work/run.log"
+    (cd "$work/elsewhere" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec "$1") >"$log" 2>&1 &
+    pid=$!
+    sleep "$2"
+    if ! kill -0 "$pid" 2>/dev/null; then
+        status=0
+        wait "$pid" || status=$?
+        fail "$1 ended early with status $status: $(cat "$log")"
+    fi
+    cwd=$(readlink "/proc/$pid/cwd")
+    exe=$(readlink "/proc/$pid/exe")
+    kill -TERM "$pid"
+    # The watchdog must not hold ctest's output open, or ctest waits for it.
+    (sleep 10 && kill -KILL "$pid") >/dev/null 2>&1 &
+    watchdog=$!
+    status=0
+    wait "$pid" || status=$?
+    kill "$watchdog" 2>/dev/null || true
+    [ "$exe" = "$program" ] || fail "$1 runs $exe, not $program"
+    [ "$cwd" = "$data_parent" ] || fail "$1 runs in $cwd, not $data_parent"
+    ! grep -q "Init error" "$log" || fail "$1: $(cat "$log")"
+    [ "$status" -eq 0 ] || fail "$1 exited with status $status after SIGTERM: $(cat "$log")"
+}
+
+# Long enough to get past the splash into the menu.
+run_game "$usr/$CROSSINGS_BINDIR/crossings" 3
+ln -s "$usr/$CROSSINGS_BINDIR/crossings" "$work/elsewhere/crossings-link"
+run_game "$work/elsewhere/crossings-link" 1
+echo "install_run: installed tree starts from another directory"
