@@ -1,0 +1,323 @@
+// Whole games on the headless platform: scripted buttons before each frame, a fake clock.
+#include "platform.h"
+#include "platform_null.h"
+#include "play_game.h"
+#include "sdl_fixture.h"
+#include "sound.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL_mixer.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace {
+
+class GameLoop : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        // The mixer must open on machines without sound hardware too.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        start_sdl_screen(true);
+    }
+    void SetUp() override {
+        SDL_Event event;
+        while (poll_event(&event)) {
+        }
+    }
+};
+
+// The state every game starts from, whatever the GameState held before.
+void expect_start_state(const GameState &game, int mode) {
+    EXPECT_EQ(game.mode, mode);
+    EXPECT_EQ(game.quit, 0);
+    EXPECT_EQ(game.score, 0);
+    EXPECT_EQ(game.lives, 10);
+    EXPECT_EQ(game.timeLeft, 60);
+    EXPECT_EQ(game.frameCount, 0);
+    EXPECT_EQ(game.spawnInterval, 40);
+    EXPECT_EQ(game.spawnedThisFrame, 0);
+    for (const Car &car : game.cars) {
+        EXPECT_EQ(car.active, 0);
+        EXPECT_EQ(car.waitFrames, 0);
+    }
+    for (int count : game.laneCount) {
+        EXPECT_EQ(count, 0);
+    }
+    for (const Junction &junction : game.junctions) {
+        EXPECT_EQ(junction.setting, SETTING_HORIZONTAL);
+        EXPECT_EQ(junction.switchRequest, 0);
+        EXPECT_EQ(junction.occupied, 0);
+    }
+}
+
+void press(int button) {
+    null_push_button(button, true);
+    null_push_button(button, false);
+}
+
+int active_cars(const GameState &game) {
+    int active = 0;
+    for (const Car &car : game.cars) {
+        active += car.active;
+    }
+    return active;
+}
+
+} // namespace
+
+TEST_F(GameLoop, OtherModesReturnZeroAndLeaveNoMusicPlaying) {
+    for (int mode : {-1, 0, 3}) {
+        EXPECT_EQ(play_game(mode), 0) << "mode " << mode;
+        EXPECT_EQ(Mix_PlayingMusic(), 0);
+        GameState game{};
+        EXPECT_FALSE(set_up_game(game, mode));
+        EXPECT_EQ(game.background, nullptr);
+        EXPECT_EQ(game.music, nullptr);
+    }
+}
+
+TEST_F(GameLoop, FirstFrameCreatesOneCarInSlotZeroAndMovesIt) {
+    GameState game{};
+    ASSERT_TRUE(set_up_game(game, MODE_TIMED));
+    ::testing::internal::CaptureStdout();
+    run_frame(game);
+    std::string out = ::testing::internal::GetCapturedStdout();
+
+    int slot = -1, x = 0, y = 0, direction = -1, lane = -1;
+    ASSERT_EQ(std::sscanf(out.c_str(), "Created car %d at %d, %d with direction %d on lane %d\n",
+                          &slot, &x, &y, &direction, &lane),
+              5)
+        << out;
+    EXPECT_EQ(out.find("Created car", 1), std::string::npos) << out;
+    EXPECT_EQ(slot, 0);
+    EXPECT_EQ(active_cars(game), 1);
+    const Car &car = game.cars[0];
+    EXPECT_EQ(car.direction, direction);
+    EXPECT_EQ(car.lane, lane);
+    const int dx[4] = {0, 0, -1, 1};
+    const int dy[4] = {-1, 1, 0, 0};
+    EXPECT_EQ(car.x, x + dx[direction]);
+    EXPECT_EQ(car.y, y + dy[direction]);
+    EXPECT_EQ(game.laneCount[direction * 2 + lane], 1);
+    EXPECT_EQ(game.frameCount, 1);
+    EXPECT_EQ(game.spawnedThisFrame, 0);
+    tear_down_game(game);
+}
+
+TEST_F(GameLoop, TimedGameRuns2400PacedFramesAndNeverShowsZero) {
+    GameState game{};
+    ASSERT_TRUE(set_up_game(game, MODE_TIMED));
+    int frames = 0;
+    int lastScore = 0;
+    while (game.quit == 0 && frames < 5000) {
+        run_frame(game);
+        EXPECT_EQ(get_ticks() - game.frameStart, 25u);
+        int score = -1, remaining = -1;
+        ASSERT_EQ(
+            std::sscanf(game.statusText, "Score: %d   Time Remaining: %d", &score, &remaining), 2)
+            << game.statusText;
+        EXPECT_EQ(remaining, 60 - frames / 40) << "frame " << frames;
+        EXPECT_EQ(score, game.score);
+        EXPECT_GE(score, lastScore);
+        lastScore = score;
+        frames++;
+    }
+    EXPECT_EQ(frames, 2400);
+    EXPECT_EQ(game.timeLeft, 0);
+    EXPECT_EQ(game.lives, 10);
+    EXPECT_EQ(tear_down_game(game), game.score);
+}
+
+TEST_F(GameLoop, PacingHoldsAcrossTheClockWrap) {
+    GameState game{};
+    ASSERT_TRUE(set_up_game(game, MODE_LIVES));
+    null_set_ticks(0xfffffff0u);
+    run_frame(game);
+    EXPECT_EQ(game.frameStart, 0xfffffff0u);
+    EXPECT_EQ(get_ticks(), 9u);
+    run_frame(game);
+    EXPECT_EQ(game.frameStart, 9u);
+    EXPECT_EQ(get_ticks(), 34u);
+    tear_down_game(game);
+}
+
+TEST_F(GameLoop, ButtonPressesActBeforeTheFrameAndReleasesDoNothing) {
+    GameState game{};
+    ASSERT_TRUE(set_up_game(game, MODE_TIMED));
+    press(0);
+    press(14);
+    press(15);
+    press(15);
+    for (int button : {2, 6, 10, 11, 12, 13, 18}) {
+        press(button);
+    }
+    null_push_button(3, false);
+    run_frame(game);
+    EXPECT_EQ(game.junctions[0].setting, SETTING_VERTICAL);
+    EXPECT_EQ(game.junctions[1].setting, SETTING_VERTICAL);
+    EXPECT_EQ(game.junctions[2].setting, SETTING_HORIZONTAL);
+    EXPECT_EQ(game.junctions[3].setting, SETTING_HORIZONTAL);
+    for (const Junction &junction : game.junctions) {
+        EXPECT_EQ(junction.switchRequest, 0);
+    }
+    EXPECT_EQ(game.quit, 0);
+    tear_down_game(game);
+}
+
+TEST_F(GameLoop, PauseDropsEverythingUntilStartThenTheRestIsHandled) {
+    GameState game{};
+    ASSERT_TRUE(set_up_game(game, MODE_TIMED));
+    const int volume = masterVolume;
+    null_push_button(8, true);
+    null_push_button(8, false);
+    press(3);
+    press(9);
+    press(16);
+    null_push_button(8, true);
+    press(15);
+    run_frame(game);
+    EXPECT_EQ(game.quit, 0);
+    EXPECT_EQ(masterVolume, volume);
+    EXPECT_EQ(game.junctions[2].setting, SETTING_HORIZONTAL);
+    EXPECT_EQ(game.junctions[3].setting, SETTING_VERTICAL);
+    // The pause lies before the frame's start time, so the frame is still paced to 25 ms.
+    EXPECT_EQ(get_ticks() - game.frameStart, 25u);
+    EXPECT_EQ(game.frameCount, 1);
+    EXPECT_EQ(game.timeLeft, 60);
+    tear_down_game(game);
+}
+
+TEST_F(GameLoop, VolumeButtonsChangeTheMasterVolume) {
+    GameState game{};
+    ASSERT_TRUE(set_up_game(game, MODE_LIVES));
+    set_volume(64);
+    press(16);
+    press(16);
+    run_frame(game);
+    EXPECT_EQ(masterVolume, 84);
+    press(17);
+    run_frame(game);
+    EXPECT_EQ(masterVolume, 74);
+    set_volume(START_VOLUME);
+    tear_down_game(game);
+}
+
+TEST_F(GameLoop, QuitFrameRunsToItsEnd) {
+    GameState game{};
+    ASSERT_TRUE(set_up_game(game, MODE_TIMED));
+    for (int frame = 0; frame < 39; frame++) {
+        run_frame(game);
+    }
+    // A rightward car one pixel short of leaving, in the last slot.
+    Car &car = game.cars[29];
+    ASSERT_EQ(car.active, 0);
+    car = Car{1, 319, 83, 331, 83, DIR_RIGHT, 0, 0};
+    game.laneCount[DIR_RIGHT * 2]++;
+    const int score = game.score;
+    const Uint32 ticks = get_ticks();
+
+    null_push_button(9, true);
+    run_frame(game);
+    EXPECT_EQ(game.quit, 1);
+    EXPECT_EQ(car.active, 0);
+    EXPECT_EQ(game.score, score + 1);
+    EXPECT_EQ(std::string(game.statusText),
+              "Score: " + std::to_string(score + 1) + "   Time Remaining: 60");
+    EXPECT_EQ(get_ticks() - ticks, 25u);
+    EXPECT_EQ(game.frameCount, 40);
+    EXPECT_EQ(game.timeLeft, 59);
+    EXPECT_EQ(tear_down_game(game), score + 1);
+}
+
+TEST_F(GameLoop, QuitButtonEndsPlayGameAfterOneFrame) {
+    for (int mode : {MODE_TIMED, MODE_LIVES}) {
+        const Uint32 ticks = get_ticks();
+        null_push_button(9, true);
+        EXPECT_EQ(play_game(mode), 0);
+        EXPECT_EQ(get_ticks() - ticks, 25u);
+        EXPECT_EQ(Mix_PlayingMusic(), 0);
+    }
+}
+
+TEST_F(GameLoop, SecondGameStartsFromTheSameStateAsTheFirst) {
+    GameState game{};
+    ASSERT_TRUE(set_up_game(game, MODE_LIVES));
+    expect_start_state(game, MODE_LIVES);
+    std::srand(5);
+    for (int frame = 0; frame < 1500; frame++) {
+        if (frame % 97 == 0) {
+            press(frame % 2 == 0 ? 0 : 15);
+        }
+        run_frame(game);
+    }
+    press(4);
+    press(9);
+    run_frame(game);
+    ASSERT_EQ(game.quit, 1);
+    ASSERT_GT(active_cars(game), 0);
+    tear_down_game(game);
+
+    ASSERT_TRUE(set_up_game(game, MODE_TIMED));
+    expect_start_state(game, MODE_TIMED);
+    tear_down_game(game);
+}
+
+TEST_F(GameLoop, LongRandomGamesKeepTheirInvariantsEveryFrame) {
+    // Lane lines: x of vertical movers and y of horizontal ones, by direction and lane.
+    const int laneLine[4][2] = {{126, 196}, {113, 183}, {96, 150}, {83, 138}};
+    const int buttons[] = {0, 1, 3, 4, 5, 7, 14, 15, 2, 6, 10, 13, 16, 17, 18};
+    std::mt19937 presses(2024);
+    int totalFrames = 0;
+    for (int round = 0; totalFrames < 12000 && round < 20; round++) {
+        GameState game{};
+        ASSERT_TRUE(set_up_game(game, round % 2 == 0 ? MODE_LIVES : MODE_TIMED));
+        std::srand(static_cast<unsigned>(round + 1));
+        int lastScore = 0;
+        int lastLives = game.lives;
+        for (int frame = 0; game.quit == 0 && frame < 6000; frame++, totalFrames++) {
+            if (presses() % 4 == 0) {
+                press(buttons[presses() % (sizeof buttons / sizeof buttons[0])]);
+            }
+            Car before[CAR_SLOTS];
+            std::memcpy(before, game.cars, sizeof before);
+            run_frame(game);
+
+            int perLane[LANE_COUNTS] = {};
+            int total = 0;
+            for (int slot = 0; slot < CAR_SLOTS; slot++) {
+                const Car &car = game.cars[slot];
+                if (car.active != 1) {
+                    continue;
+                }
+                SCOPED_TRACE("round " + std::to_string(round) + " frame " + std::to_string(frame) +
+                             " slot " + std::to_string(slot));
+                total++;
+                perLane[car.direction * 2 + car.lane]++;
+                if (before[slot].active == 1) {
+                    ASSERT_EQ(car.direction, before[slot].direction);
+                    ASSERT_EQ(car.lane, before[slot].lane);
+                }
+                ASSERT_EQ(car.frontX - car.x, car.direction == DIR_RIGHT ? 12 : 0);
+                ASSERT_EQ(car.frontY - car.y, car.direction == DIR_DOWN ? 12 : 0);
+                const bool horizontal = car.direction == DIR_LEFT || car.direction == DIR_RIGHT;
+                ASSERT_EQ(horizontal ? car.y : car.x, laneLine[car.direction][car.lane]);
+            }
+            ASSERT_LE(total, 30);
+            for (int i = 0; i < LANE_COUNTS; i++) {
+                ASSERT_EQ(perLane[i], game.laneCount[i]) << "lane index " << i;
+                ASSERT_LE(perLane[i], 6);
+            }
+            ASSERT_GE(game.score, lastScore);
+            ASSERT_LE(game.lives, lastLives);
+            lastScore = game.score;
+            lastLives = game.lives;
+        }
+        tear_down_game(game);
+    }
+    EXPECT_GE(totalFrames, 12000);
+}
