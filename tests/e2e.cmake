@@ -1,0 +1,16 @@
+# The real program from outside: under Xvfb with real key presses and screenshots (e2e), its
+# recorded sound (sound), hostile surroundings (robust); fuzzing of whole games through the
+# headless driver (unit) and a soak of many games in one process (soak).
+set(CROSSINGS_E2E ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
+# Debian's interpreter: the one whose standard library and ctypes see the system's libX11.
+set(CROSSINGS_E2E_PYTHON /usr/bin/python3)
+
+# crossings_e2e(NAME SCRIPT LABEL TIMEOUT): a driver script run on the built program.
+function(crossings_e2e name script label timeout)
+    add_test(NAME ${name} COMMAND ${CROSSINGS_E2E_PYTHON} ${CROSSINGS_E2E}/${script}
+                                  $<TARGET_FILE:crossings>)
+    set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT ${timeout})
+endfunction()
+
+crossings_e2e(e2e_play play.py e2e 120)
+crossings_e2e(e2e_quit quit.py e2e 120)

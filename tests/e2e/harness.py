@@ -1,0 +1,359 @@
+"""Shared helpers for the end-to-end tests: a private Xvfb, the real program under it, key
+presses, screenshots, and a small runner for tables of cases."""
+
+import concurrent.futures
+import ctypes
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import traceback
+
+SCREEN_W, SCREEN_H = 320, 240
+SPLASH_S = 2.1
+# Channel difference allowed between a picture file and the screen: the game draws in 16 bits.
+TOLERANCE = 10
+CREATED_RE = re.compile(r"^Created car (\d+) at (-?\d+), (-?\d+) with direction (\d) on lane (\d)$")
+
+
+class Image:
+    """An RGB picture: width, height and bytes, three per pixel, row by row."""
+
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return self.data[i], self.data[i + 1], self.data[i + 2]
+
+    def crop(self, x, y, w, h):
+        rows = [self.data[((y + r) * self.width + x) * 3:((y + r) * self.width + x + w) * 3]
+                for r in range(h)]
+        return Image(w, h, b"".join(rows))
+
+
+def parse_ppm(blob):
+    """Reads a binary (P6, 8-bit) PPM as ImageMagick writes it."""
+    fields, pos = [], 0
+    while len(fields) < 4:
+        while blob[pos:pos + 1].isspace():
+            pos += 1
+        if blob[pos:pos + 1] == b"#":
+            pos = blob.index(b"\n", pos)
+            continue
+        end = pos
+        while not blob[end:end + 1].isspace():
+            end += 1
+        fields.append(blob[pos:end])
+        pos = end
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise ValueError("not an 8-bit P6 picture")
+    width, height = int(fields[1]), int(fields[2])
+    return Image(width, height, blob[pos + 1:pos + 1 + width * height * 3])
+
+
+def load_picture(path):
+    """A picture file as RGB, its alpha dropped as the game's sprite loading does."""
+    out = subprocess.run(["convert", path, "-alpha", "off", "-depth", "8", "ppm:-"],
+                         check=True, capture_output=True).stdout
+    return parse_ppm(out)
+
+
+def close(a, b):
+    return all(abs(p - q) <= TOLERANCE for p, q in zip(a, b))
+
+
+def match_fraction(shot, picture, x0=0, y0=0):
+    """Share of the picture's opaque (non-magenta) pixels that the shot shows at (x0, y0)."""
+    total = hits = 0
+    for y in range(picture.height):
+        for x in range(picture.width):
+            if not (0 <= x0 + x < shot.width and 0 <= y0 + y < shot.height):
+                continue
+            want = picture.pixel(x, y)
+            if want == (255, 0, 255):
+                continue
+            total += 1
+            hits += close(shot.pixel(x0 + x, y0 + y), want)
+    return hits / total if total else 0.0
+
+
+def count_pixels(shot, x0, y0, x1, y1, test):
+    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if test(shot.pixel(x, y)))
+
+
+def differing_pixels(a, b, x0=0, y0=0, x1=SCREEN_W, y1=SCREEN_H):
+    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if a.pixel(x, y) != b.pixel(x, y))
+
+
+def is_yellow(p):
+    return p[0] >= 255 - TOLERANCE and p[1] >= 255 - TOLERANCE and p[2] <= TOLERANCE
+
+
+class XServer:
+    """A private Xvfb on a display number it picks itself, so tests can run side by side."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-nolisten",
+             "tcp", "-noreset"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        number = b""
+        with os.fdopen(read_end, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        self.display = ":" + number.decode().strip()
+
+    def env(self):
+        return dict(os.environ, DISPLAY=self.display)
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=10)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+class Program:
+    """The built crossings running under an X server, its output read line by line as it comes."""
+
+    def __init__(self, exe, cwd, xserver=None, env=None):
+        self.xserver = xserver
+        full_env = dict(os.environ)
+        full_env.pop("SDL_VIDEODRIVER", None)
+        full_env.pop("SDL_AUDIODRIVER", None)
+        full_env.pop("SDL12COMPAT_WINDOW_SCALING", None)
+        full_env["SDL_AUDIODRIVER"] = "dummy"
+        if xserver is not None:
+            full_env["DISPLAY"] = xserver.display
+        full_env.update(env or {})
+        self.started = time.monotonic()
+        self.proc = subprocess.Popen([exe], cwd=cwd, env=full_env, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
+        self.lines = []  # (seconds since start, text)
+        self.stderr = b""
+        self.cond = threading.Condition()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        self.err_reader = threading.Thread(target=self._read_err, daemon=True)
+        self.err_reader.start()
+        self.window_id = None
+
+    def _read(self):
+        for raw in self.proc.stdout:
+            with self.cond:
+                self.lines.append((time.monotonic() - self.started, raw.decode(errors="replace")
+                                   .rstrip("\n")))
+                self.cond.notify_all()
+
+    def _read_err(self):
+        self.stderr = self.proc.stderr.read()
+
+    def texts(self, start=0):
+        with self.cond:
+            return [text for _, text in self.lines[start:]]
+
+    def line_count(self):
+        with self.cond:
+            return len(self.lines)
+
+    def wait_line(self, pattern, timeout=5.0, start=0):
+        """Waits for a line matching the regular expression at index start or later; returns its
+        index. Fails with the output so far when none comes in time."""
+        regex = re.compile(pattern)
+        deadline = time.monotonic() + timeout
+        with self.cond:
+            while True:
+                for i in range(start, len(self.lines)):
+                    if regex.search(self.lines[i][1]):
+                        return i
+                left = deadline - time.monotonic()
+                if left <= 0 or self.proc.poll() is not None and not self.reader.is_alive():
+                    raise AssertionError(f"no line matching {pattern!r} within {timeout} s; "
+                                         f"output: {self.texts_unlocked(start)}")
+                self.cond.wait(min(left, 0.05))
+
+    def texts_unlocked(self, start):
+        return [text for _, text in self.lines[start:]]
+
+    def line_time(self, index):
+        with self.cond:
+            return self.lines[index][0]
+
+    def window(self, timeout=5.0):
+        """The program's window id, waiting for it to appear; the pointer is moved into it so that
+        keys go there (Xvfb has no window manager, so focus follows the pointer)."""
+        if self.window_id is None:
+            deadline = time.monotonic() + timeout
+            while True:
+                found = subprocess.run(["xdotool", "search", "--name", "^crossings$"],
+                                       env=self.xserver.env(), capture_output=True, text=True)
+                ids = found.stdout.split()
+                if ids:
+                    self.window_id = ids[0]
+                    break
+                if time.monotonic() > deadline or self.proc.poll() is not None:
+                    raise AssertionError("the window named crossings did not appear")
+                time.sleep(0.05)
+            subprocess.run(["xdotool", "mousemove", "--sync", "100", "100"],
+                           env=self.xserver.env(), check=True)
+        return self.window_id
+
+    def key(self, *names):
+        self.window()
+        subprocess.run(["xdotool", "key", "--delay", "30", *names], env=self.xserver.env(),
+                       check=True)
+
+    def shot(self):
+        out = subprocess.run(["import", "-window", self.window(), "-depth", "8", "ppm:-"],
+                             env=self.xserver.env(), check=True, capture_output=True).stdout
+        image = parse_ppm(out)
+        if (image.width, image.height) != (SCREEN_W, SCREEN_H):
+            raise AssertionError(f"window is {image.width}x{image.height}, not 320x240")
+        return image
+
+    def close_window(self):
+        send_delete_window(self.xserver.display, int(self.window(), 0))
+
+    def terminate(self):
+        self.proc.send_signal(signal.SIGTERM)
+
+    def wait_exit(self, timeout=5.0):
+        try:
+            status = self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise AssertionError(f"still running {timeout} s later; output: {self.texts()}")
+        self.reader.join(2)
+        self.err_reader.join(2)
+        return status
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("data", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def send_delete_window(display_name, window):
+    """Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW)."""
+    x11 = ctypes.CDLL("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.POINTER(_XEvent)]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = x11.XOpenDisplay(display_name.encode())
+    if not dpy:
+        raise AssertionError(f"cannot open display {display_name}")
+    event = _XEvent()
+    event.xclient.type = 33  # ClientMessage
+    event.xclient.window = window
+    event.xclient.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    event.xclient.format = 32
+    event.xclient.data[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    event.xclient.data[1] = 0  # CurrentTime
+    x11.XSendEvent(dpy, window, 0, 0, ctypes.byref(event))
+    x11.XFlush(dpy)
+    x11.XCloseDisplay(dpy)
+
+
+def wait_until(test, timeout, step=0.05):
+    """Polls test() until it returns a true value (returned) or the time is up (None)."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = test()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            return None
+        time.sleep(step)
+
+
+def start_game(program, key, timeout=6.0):
+    """Waits for the menu (the splash's 2.1 s plus start-up), presses key, and waits for the game to
+    be set up; returns the index of its "Starting game" line."""
+    program.window()
+    time.sleep(SPLASH_S + 0.4)
+    start = program.line_count()
+    program.key(key)
+    index = program.wait_line(r"^Starting game$", timeout, start)
+    program.wait_line(r"^Set up roads$", timeout, index)
+    return index
+
+
+def copy_data(build_dir, dest):
+    shutil.copytree(os.path.join(build_dir, "data"), os.path.join(dest, "data"))
+
+
+def build_dir_of(exe):
+    return os.path.dirname(os.path.abspath(exe))
+
+
+def run_cases(cases, check, workers=1):
+    """Runs check(case) for every case of the table, up to workers at a time; prints one line per
+    case and a closing count, and returns the exit status (0 when every case passed)."""
+    failures = []
+
+    def one(case):
+        began = time.monotonic()
+        try:
+            check(case)
+            return case, None, time.monotonic() - began
+        except Exception as error:  # any failure of a case is reported, not raised
+            detail = error if isinstance(error, AssertionError) else traceback.format_exc()
+            return case, detail, time.monotonic() - began
+
+    with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+        for case, error, took in pool.map(one, cases):
+            name = case["name"] if isinstance(case, dict) else case[0]
+            if error is None:
+                print(f"ok   {name} ({took:.1f} s)", flush=True)
+            else:
+                print(f"FAIL {name} ({took:.1f} s): {error}", flush=True)
+                failures.append(name)
+    passed = len(cases) - len(failures)
+    print(f"{passed} passed, {len(failures)} failed", flush=True)
+    return 1 if failures else 0
+
+
+def temp_dir(prefix):
+    return tempfile.TemporaryDirectory(prefix=prefix)
+
+
+def exe_from_argv():
+    if len(sys.argv) < 2:
+        sys.exit("usage: TEST.py PATH/TO/crossings")
+    return os.path.abspath(sys.argv[1])
