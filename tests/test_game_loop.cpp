@@ -169,6 +169,29 @@ TEST_F(GameLoop, ButtonPressesActBeforeTheFrameAndReleasesDoNothing) {
     tear_down_game(game);
 }
 
+TEST_F(GameLoop, RequestWaitsForTheFrameWhoseScanFindsTheBoxEmpty) {
+    GameState game{};
+    ASSERT_TRUE(set_up_game(game, MODE_TIMED));
+    // A leftward car inside the top-right crossing; its rear (x + 12) leaves the box at x 167.
+    Car &car = game.cars[20];
+    car = Car{1, 200, 96, 200, 96, DIR_LEFT, 0, 0};
+    game.laneCount[DIR_LEFT * 2]++;
+    press(14);
+    int switchedFrom = 0;
+    for (int frame = 0; frame < 100 && switchedFrom == 0; frame++) {
+        const int before = car.x;
+        run_frame(game);
+        if (game.junctions[1].setting == SETTING_VERTICAL) {
+            switchedFrom = before;
+        } else {
+            ASSERT_EQ(game.junctions[1].switchRequest, 1) << "frame " << frame;
+        }
+    }
+    EXPECT_EQ(switchedFrom, 167);
+    EXPECT_EQ(game.junctions[1].switchRequest, 0);
+    tear_down_game(game);
+}
+
 TEST_F(GameLoop, PauseDropsEverythingUntilStartThenTheRestIsHandled) {
     GameState game{};
     ASSERT_TRUE(set_up_game(game, MODE_TIMED));
