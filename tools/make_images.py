@@ -320,9 +320,10 @@ def title(img, cx, y, text, scale):
     mask = Image.new("L", (W, H), 0)
     draw_text(mask, x, y, text, 255, scale)
     outline = mask.filter(ImageFilter.MaxFilter(3))
-    shadow = Image.new("L", (W, H), 0)
-    shadow.paste(outline, (3, 3))
-    img.paste(RED_D, (0, 0), shadow)
+    for depth in range(1, 5):
+        shadow = Image.new("L", (W, H), 0)
+        shadow.paste(outline, (0, depth))
+        img.paste(RED_D if depth < 4 else INK, (0, 0), shadow)
     img.paste(INK, (0, 0), outline)
     rows = [GOLD_L, YELLOW, YELLOW, YELLOW, ORANGE, ORANGE, ORANGE_D]
     for gy, colour in enumerate(rows):
