@@ -1,4 +1,5 @@
 # Draws every picture of the game (playfield, crossing tiles, cars, menu, splash) into data/images.
+import math
 import os
 import random
 import sys
@@ -394,7 +395,6 @@ def make_menu():
 
 # A quill feather, tip at the lower left, drawn into a w x h picture.
 def quill(w, h):
-    import math
     img = Image.new("RGB", (w, h), KEY)
     ax, ay, bx, by = 3.0, h - 3.0, w - 3.0, 2.0
     length = math.hypot(bx - ax, by - ay)

@@ -56,16 +56,19 @@ def bass_sample():
     return to_8bit(out)
 
 
+# A kick drum: a sine falling quickly from about 170 Hz to 48 Hz, with a click on top.
 def kick_sample():
     n = int(DRUM_RATE * 0.2)
     out, phase = [], 0.0
     for i in range(n):
         t = i / DRUM_RATE
         phase += 2 * math.pi * (48 + 120 * math.exp(-t / 0.025)) / DRUM_RATE
-        out.append(math.sin(phase) * math.exp(-t / 0.09) + (0.4 if i < 20 else 0.0) * math.exp(-i / 6.0))
+        click = 0.4 * math.exp(-i / 6.0) if i < 20 else 0.0
+        out.append(math.sin(phase) * math.exp(-t / 0.09) + click)
     return to_8bit(out)
 
 
+# A snare: bright noise over a short 185 Hz body.
 def snare_sample(rng):
     n = int(DRUM_RATE * 0.18)
     out, low = [], 0.0
@@ -78,6 +81,7 @@ def snare_sample(rng):
     return to_8bit(out)
 
 
+# A closed hi-hat: a very short burst of high-passed noise.
 def hat_sample(rng):
     n = int(DRUM_RATE * 0.05)
     out, last = [], 0.0
