@@ -14,3 +14,4 @@ endfunction()
 
 crossings_e2e(e2e_play play.py e2e 120)
 crossings_e2e(e2e_quit quit.py e2e 120)
+crossings_e2e(e2e_sound sound.py sound 120)
