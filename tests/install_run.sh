@@ -5,6 +5,7 @@
 # the install directories come in CROSSINGS_BINDIR, CROSSINGS_PROGRAMDIR, CROSSINGS_DATADIR,
 # CROSSINGS_SHAREDIR and CROSSINGS_MANDIR, all relative to the prefix.
 set -eu
+unset CDPATH
 cmake=$1
 build=$2
 work=$3
