@@ -1,5 +1,4 @@
-// The rules of one game: road layout, buttons, difficulty, crossings, car creation and movement,
-// status line and clock. No SDL here, so the rules build and run on any machine.
+// The rules of one game, free of SDL so they build and run anywhere: roads, buttons, cars, clock.
 #include "rules.h"
 
 #include <cstdio>
