@@ -14,18 +14,23 @@ if(CMAKE_STRIP)
     set(gp2x_strip COMMAND ${CMAKE_STRIP} ${gp2x_folder}/crossings.gpe)
 endif()
 add_custom_target(gp2x-package
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${gp2x_stage} ${gp2x_zip}
+    COMMAND ${CMAKE_COMMAND} -E remove_directory ${gp2x_stage}
+    COMMAND ${CMAKE_COMMAND} -E remove -f ${gp2x_zip}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${gp2x_folder}
     COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:crossings> ${gp2x_folder}/crossings.gpe
     ${gp2x_strip}
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_BINARY_DIR}/data ${gp2x_folder}/data
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data/images
+            ${gp2x_folder}/data/images
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/data/music
+            ${gp2x_folder}/data/music
+    COMMAND ${CMAKE_COMMAND} -E copy ${CROSSINGS_FONT} ${gp2x_folder}/data/font/font.ttf
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/dist/icons/crossings-32.png
             ${gp2x_folder}/crossings.png
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/dist/gp2x/crossings.txt
             ${gp2x_folder}/crossings.txt
     COMMAND ${CMAKE_COMMAND} -E chdir ${gp2x_stage}
             ${CMAKE_COMMAND} -E tar cf ${gp2x_zip} --format=zip crossings
-    DEPENDS crossings crossings_data
+    DEPENDS crossings
     BYPRODUCTS ${gp2x_zip}
     COMMENT "Writing ${gp2x_zip}"
     VERBATIM)
