@@ -1,0 +1,95 @@
+"""The real program in bad surroundings: every data file missing, cut short or full of random bytes
+in turn, no data directory at all, no sound device, no usable video driver. Where it can start it
+must get through the splash, a game and the menu and exit with status 0; where it cannot, it must
+say "Init error" and exit with status 1."""
+
+import os
+import random
+import shutil
+import sys
+import time
+
+import harness as h
+
+DATA_FILES = [
+    "images/quillworks.png", "music/quill.wav", "images/menu.png", "font/font.ttf",
+    "music/current.mod", "images/bg.png", "images/carup.png", "images/cardown.png",
+    "images/carleft.png", "images/carright.png", "images/roadvert.png", "images/roadhorz.png",
+]
+
+
+def missing(path):
+    os.remove(path)
+
+
+def truncated(path):
+    with open(path, "r+b") as stream:
+        stream.truncate(os.path.getsize(path) // 2)
+
+
+def random_bytes(path):
+    size = os.path.getsize(path)
+    with open(path, "wb") as stream:
+        stream.write(random.Random(path).randbytes(size))
+
+
+def no_data_dir(path):
+    shutil.rmtree(path)
+
+
+CASES = (
+    [{"name": f"{spoil.__name__} {name}", "file": name, "spoil": spoil}
+     for spoil in (missing, truncated, random_bytes) for name in DATA_FILES]
+    + [{"name": "no data directory", "file": "", "spoil": no_data_dir},
+       {"name": "no sound device", "env": {"SDL_AUDIODRIVER": "no-such-driver"}},
+       {"name": "no such video driver", "env": {"SDL_VIDEODRIVER": "no-such-driver"},
+        "fails": True},
+       {"name": "no X server", "env": {"SDL_VIDEODRIVER": "x11", "DISPLAY": ":bogus"},
+        "fails": True}]
+)
+
+# The only lines the program may print in a game: its progress lines.
+ALLOWED = ("Starting game", "Loaded images", "Set up roads")
+
+
+def check_startup_failure(case):
+    with h.Program(EXE, BUILD, None, case["env"]) as program:
+        status = program.wait_exit(10)
+        assert status == 1, f"exit status {status}"
+        assert program.texts() == ["Init error"], f"output: {program.texts()}"
+
+
+def play_and_leave(program):
+    """A timed game with a pause and the volume keys, left with Escape; then Escape on the menu."""
+    h.start_game(program, "b")
+    time.sleep(0.5)
+    program.key("plus", "minus", "space")
+    time.sleep(0.3)
+    program.key("space", "Up", "x")
+    time.sleep(0.5)
+    program.key("Escape")
+    time.sleep(0.5)
+    program.key("Escape")
+    status = program.wait_exit(5)
+    assert status == 0, f"exit status {status}; stderr: {program.stderr[-500:]!r}"
+    stray = [t for t in program.texts() if t not in ALLOWED and not h.CREATED_RE.match(t)]
+    assert not stray, f"unexpected output lines: {stray}"
+    assert program.texts().count("Starting game") == 1, program.texts()
+
+
+def check(case):
+    if case.get("fails"):
+        check_startup_failure(case)
+        return
+    with h.temp_dir("crossings-data-") as tmp, h.XServer() as x:
+        h.copy_data(BUILD, tmp)
+        if "spoil" in case:
+            case["spoil"](os.path.join(tmp, "data", case["file"]))
+        with h.Program(EXE, tmp, x, case.get("env")) as program:
+            play_and_leave(program)
+
+
+if __name__ == "__main__":
+    EXE = h.exe_from_argv()
+    BUILD = h.build_dir_of(EXE)
+    sys.exit(h.run_cases(CASES, check, workers=4))
