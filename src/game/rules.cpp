@@ -1,6 +1,8 @@
 // The rules of one game, free of SDL so they build and run anywhere: roads, buttons, cars, clock.
 #include "rules.h"
 
+#include "buttons.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -108,20 +110,6 @@ constexpr DifficultyStep DIFFICULTY_STEPS[] = {
     {10, 35}, {20, 30}, {30, 25}, {40, 20}, {50, 15}, {60, 10}, {70, 5}, {100, 2},
 };
 
-// The pad's buttons the game reacts to (joystick 0 button indices).
-constexpr int PAD_UP = 0;
-constexpr int PAD_UP_LEFT = 1;
-constexpr int PAD_DOWN_LEFT = 3;
-constexpr int PAD_DOWN = 4;
-constexpr int PAD_DOWN_RIGHT = 5;
-constexpr int PAD_UP_RIGHT = 7;
-constexpr int PAD_START = 8;
-constexpr int PAD_SELECT = 9;
-constexpr int PAD_X = 14;
-constexpr int PAD_Y = 15;
-constexpr int PAD_VOLUME_UP = 16;
-constexpr int PAD_VOLUME_DOWN = 17;
-
 bool is_horizontal(const Car &car) {
     return car.direction == DIR_LEFT || car.direction == DIR_RIGHT;
 }
@@ -211,30 +199,30 @@ void clear_lanes_and_requests(GameState &game) {
 
 ButtonAction handle_button(GameState &game, int button) {
     switch (button) {
-    case PAD_UP:
-    case PAD_UP_LEFT:
-    case PAD_UP_RIGHT:
+    case BUTTON_UP:
+    case BUTTON_UP_LEFT:
+    case BUTTON_UP_RIGHT:
         toggle_request(game, JUNCTION_TOP_LEFT);
         break;
-    case PAD_DOWN_LEFT:
-    case PAD_DOWN:
-    case PAD_DOWN_RIGHT:
+    case BUTTON_DOWN_LEFT:
+    case BUTTON_DOWN:
+    case BUTTON_DOWN_RIGHT:
         toggle_request(game, JUNCTION_BOTTOM_LEFT);
         break;
-    case PAD_X:
+    case BUTTON_X:
         toggle_request(game, JUNCTION_TOP_RIGHT);
         break;
-    case PAD_Y:
+    case BUTTON_Y:
         toggle_request(game, JUNCTION_BOTTOM_RIGHT);
         break;
-    case PAD_SELECT:
+    case BUTTON_SELECT:
         game.quit = 1;
         break;
-    case PAD_START:
+    case BUTTON_START:
         return ACTION_PAUSE;
-    case PAD_VOLUME_UP:
+    case BUTTON_VOLUME_UP:
         return ACTION_VOLUME_UP;
-    case PAD_VOLUME_DOWN:
+    case BUTTON_VOLUME_DOWN:
         return ACTION_VOLUME_DOWN;
     default:
         break;
