@@ -13,7 +13,8 @@ set(CROSSINGS_INSTALL_DATADIR "share/games/crossings" CACHE STRING
     "Directory holding data/, relative to the prefix")
 set(CROSSINGS_INSTALL_BINDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING
     "Directory of the crossings command, relative to the prefix")
-foreach(dir IN ITEMS CROSSINGS_INSTALL_PROGRAMDIR CROSSINGS_INSTALL_DATADIR CROSSINGS_INSTALL_BINDIR)
+foreach(dir IN ITEMS CROSSINGS_INSTALL_PROGRAMDIR CROSSINGS_INSTALL_DATADIR
+                    CROSSINGS_INSTALL_BINDIR)
     if(IS_ABSOLUTE "${${dir}}")
         message(FATAL_ERROR "${dir} must be relative to the prefix, so that the crossings "
                             "command can find the game after the tree has been moved")
@@ -28,13 +29,15 @@ file(RELATIVE_PATH CROSSINGS_WRAPPER_DATA_PARENT "/prefix/${CROSSINGS_INSTALL_BI
 configure_file(${CMAKE_SOURCE_DIR}/dist/crossings.in ${CMAKE_BINARY_DIR}/dist/crossings @ONLY)
 
 set(CROSSINGS_APP_ID net.quillworks.crossings)
+set(crossings_icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(TARGETS crossings RUNTIME DESTINATION ${CROSSINGS_INSTALL_PROGRAMDIR})
 install(DIRECTORY data/images data/music DESTINATION ${CROSSINGS_INSTALL_DATADIR}/data)
-install(FILES ${CROSSINGS_FONT} DESTINATION ${CROSSINGS_INSTALL_DATADIR}/data/font RENAME font.ttf)
+install(FILES ${CROSSINGS_FONT} DESTINATION ${CROSSINGS_INSTALL_DATADIR}/data/font
+        RENAME font.ttf)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/dist/crossings DESTINATION ${CROSSINGS_INSTALL_BINDIR})
 install(FILES dist/${CROSSINGS_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES dist/${CROSSINGS_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES dist/icons/crossings-48.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps
+install(FILES dist/icons/crossings-48.png DESTINATION ${crossings_icons}/48x48/apps
         RENAME crossings.png)
-install(FILES dist/icons/crossings.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES dist/icons/crossings.svg DESTINATION ${crossings_icons}/scalable/apps)
 install(FILES dist/crossings.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)

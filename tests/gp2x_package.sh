@@ -106,11 +106,12 @@ make_lib SDL_mixer "mikmod SDL" $(echo "$symbols" | grep '^Mix_' || true)
 "$cmake" --build "$build" --target gp2x-package --parallel "$jobs" >"$work/build.log" 2>&1 ||
     fail "building gp2x-package failed: $(tail -30 "$work/build.log")"
 
-grep -e ' -c ' "$work/compiler.log" | grep -v -e '-mcpu=arm920t' |
-    head -1 >"$work/unflagged.log"
-[ ! -s "$work/unflagged.log" ] || fail "compiled without -mcpu=arm920t: $(cat "$work/unflagged.log")"
-grep -e ' -c ' "$work/compiler.log" | grep -v -e '-mfloat-abi=soft' | head -1 >"$work/unflagged.log"
-[ ! -s "$work/unflagged.log" ] || fail "compiled without soft float: $(cat "$work/unflagged.log")"
+# Every compile, the compiler checks included, must carry the console's CPU and float flags.
+for flag in -mcpu=arm920t -mfloat-abi=soft; do
+    unflagged=$(grep -e ' -c ' "$work/compiler.log" | grep -v -e "$flag" | head -1)
+    [ -z "$unflagged" ] || fail "compiled without $flag: $unflagged"
+done
+grep -q -e ' -c ' "$work/compiler.log" || fail "no compile went through the console compiler"
 
 zip="$build/crossings-gp2x.zip"
 [ -f "$zip" ] || fail "no $zip"
