@@ -4,9 +4,11 @@
 get_target_property(arm_rules_sources crossings_rules SOURCES)
 list(TRANSFORM arm_rules_sources PREPEND ${CMAKE_SOURCE_DIR}/)
 string(REPLACE ";" "," arm_rules_sources "${arm_rules_sources}")
+get_target_property(arm_rules_includes crossings_rules INCLUDE_DIRECTORIES)
+string(REPLACE ";" "," arm_rules_includes "${arm_rules_includes}")
 add_test(NAME arm_rules
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/arm_rules.sh ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}
-                 ${CMAKE_BINARY_DIR}/arm-rules ${arm_rules_sources})
+                 ${CMAKE_BINARY_DIR}/arm-rules ${arm_rules_sources} ${arm_rules_includes})
 set_tests_properties(arm_rules PROPERTIES LABELS arm SKIP_RETURN_CODE 77 TIMEOUT 900)
 
 # The console build end to end with a stand-in toolchain and stub SDL libraries: flags, static

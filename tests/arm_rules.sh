@@ -1,13 +1,15 @@
 #!/bin/sh
 # Cross-compiles the game rules and their unit tests for the console's ARM core and runs them
 # under qemu-arm. Called by ctest (tests/arm.cmake):
-#   arm_rules.sh CMAKE SOURCE_DIR BUILD_DIR RULES_SOURCES (comma-separated absolute paths).
+#   arm_rules.sh CMAKE SOURCE_DIR BUILD_DIR RULES_SOURCES RULES_INCLUDES
+# (the last two: comma-separated absolute paths).
 # Exits 77 (skipped) when the cross compiler or qemu-arm is missing.
 set -eu
 cmake=$1
 src=$2
 build=$3
 rules_sources=$4
+rules_includes=$5
 
 for tool in arm-linux-gnueabi-gcc arm-linux-gnueabi-g++ qemu-arm; do
     if ! command -v "$tool" >/dev/null 2>&1; then
@@ -18,7 +20,8 @@ done
 
 "$cmake" -S "$src/tests/arm" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$src/tests/arm/toolchain.cmake" -DCROSSINGS_SOURCE_DIR="$src" \
-    -DCROSSINGS_RULES_SOURCES="$rules_sources" >/dev/null
+    -DCROSSINGS_RULES_SOURCES="$rules_sources" -DCROSSINGS_RULES_INCLUDES="$rules_includes" \
+    >/dev/null
 "$cmake" --build "$build" --parallel "$(nproc 2>/dev/null || echo 2)"
 
 # Debian's ARM C library is built for ARMv5TE, so the closest core qemu offers that runs it is
