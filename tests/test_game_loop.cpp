@@ -1,4 +1,5 @@
 // Whole games on the headless platform: scripted buttons before each frame, a fake clock.
+#include "game_checks.h"
 #include "platform.h"
 #include "platform_null.h"
 #include "play_game.h"
@@ -30,30 +31,6 @@ class GameLoop : public ::testing::Test {
         }
     }
 };
-
-// The state every game starts from, whatever the GameState held before.
-void expect_start_state(const GameState &game, int mode) {
-    EXPECT_EQ(game.mode, mode);
-    EXPECT_EQ(game.quit, 0);
-    EXPECT_EQ(game.score, 0);
-    EXPECT_EQ(game.lives, 10);
-    EXPECT_EQ(game.timeLeft, 60);
-    EXPECT_EQ(game.frameCount, 0);
-    EXPECT_EQ(game.spawnInterval, 40);
-    EXPECT_EQ(game.spawnedThisFrame, 0);
-    for (const Car &car : game.cars) {
-        EXPECT_EQ(car.active, 0);
-        EXPECT_EQ(car.waitFrames, 0);
-    }
-    for (int count : game.laneCount) {
-        EXPECT_EQ(count, 0);
-    }
-    for (const Junction &junction : game.junctions) {
-        EXPECT_EQ(junction.setting, SETTING_HORIZONTAL);
-        EXPECT_EQ(junction.switchRequest, 0);
-        EXPECT_EQ(junction.occupied, 0);
-    }
-}
 
 void press(int button) {
     null_push_button(button, true);

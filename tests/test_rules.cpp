@@ -1,4 +1,5 @@
 // Tests of the game rules on hand-built states: buttons, crossings, cars, queues, lives, clock.
+#include "game_checks.h"
 #include "rules.h"
 
 #include <gtest/gtest.h>
@@ -87,30 +88,7 @@ TEST(SetUp, StartsFromTheSameStateWhateverCameBefore) {
     set_up_roads(game);
     clear_cars(game);
     clear_lanes_and_requests(game);
-
-    EXPECT_EQ(game.mode, MODE_LIVES);
-    EXPECT_EQ(game.quit, 0);
-    EXPECT_EQ(game.score, 0);
-    EXPECT_EQ(game.lives, 10);
-    EXPECT_EQ(game.timeLeft, 60);
-    EXPECT_EQ(game.frameCount, 0);
-    EXPECT_EQ(game.spawnInterval, 40);
-    EXPECT_EQ(game.spawnedThisFrame, 0);
-    for (const Car &car : game.cars) {
-        EXPECT_EQ(car.active, 0);
-        EXPECT_EQ(car.waitFrames, 0);
-    }
-    for (int count : game.laneCount) {
-        EXPECT_EQ(count, 0);
-    }
-    const int corners[4][2] = {{110, 80}, {180, 80}, {110, 135}, {180, 135}};
-    for (int k = 0; k < JUNCTIONS; k++) {
-        EXPECT_EQ(game.junctions[k].rect.x, corners[k][0]);
-        EXPECT_EQ(game.junctions[k].rect.y, corners[k][1]);
-        EXPECT_EQ(game.junctions[k].setting, SETTING_HORIZONTAL);
-        EXPECT_EQ(game.junctions[k].switchRequest, 0);
-        EXPECT_EQ(game.junctions[k].occupied, 0);
-    }
+    expect_start_state(game, MODE_LIVES);
 }
 
 TEST(Difficulty, IntervalFollowsScoreAtEveryBoundary) {
