@@ -1,0 +1,79 @@
+// Shared set-up of the benchmarks: the dummy-driver screen and a game with a full road.
+#include "bench_support.h"
+
+#include "play_game.h"
+#include "rules.h"
+#include "screen.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+#include <cstdlib>
+
+namespace {
+
+constexpr int MAX_FILL_FRAMES = 100000;
+
+} // namespace
+
+void use_dummy_drivers() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+bool start_bench_screen(bool withAudio) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) != 0) {
+        return false;
+    }
+    if (TTF_Init() != 0) {
+        return false;
+    }
+    SDL_Surface *surface =
+        SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_DEPTH, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    if (surface == nullptr) {
+        return false;
+    }
+    set_screen(surface);
+    return !withAudio || Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128) == 0;
+}
+
+void run_rules_frame(GameState &game) {
+    update_difficulty(game);
+    scan_occupancy(game);
+    switch_junctions(game);
+    for (int slot = 0; slot < CAR_SLOTS; slot++) {
+        spawn_car(game, slot);
+        if (game.cars[slot].active == 1) {
+            move_car(game, slot);
+        }
+    }
+    format_status(game);
+    end_frame(game);
+}
+
+bool fill_the_road(GameState &game) {
+    if (!set_up_game(game, MODE_TIMED)) {
+        return false;
+    }
+    for (int frame = 0; frame < MAX_FILL_FRAMES; frame++) {
+        game.timeLeft = START_TIME;
+        run_rules_frame(game);
+        if (active_cars(game) == CAR_SLOTS) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int active_cars(const GameState &game) {
+    int count = 0;
+    for (const Car &car : game.cars) {
+        count += car.active == 1;
+    }
+    return count;
+}
+
+double seconds_between(const timespec &from, const timespec &to) {
+    return static_cast<double>(to.tv_sec - from.tv_sec) +
+           static_cast<double>(to.tv_nsec - from.tv_nsec) * 1e-9;
+}

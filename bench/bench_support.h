@@ -1,0 +1,27 @@
+// Shared set-up of the benchmarks: SDL on its dummy drivers with the real 320x240x16 screen, and a
+// timed game whose thirty car slots are all on the road.
+#pragma once
+
+#include "game_state.h"
+
+#include <ctime>
+
+// Picks SDL's dummy video and audio drivers unless the environment names others.
+void use_dummy_drivers();
+
+// Starts SDL, the font engine and the 320x240x16 double-buffered screen, and the mixer when
+// withAudio is set; false when any of them fails.
+bool start_bench_screen(bool withAudio);
+
+// The rule steps of one frame in the frame loop's order, without drawing, showing or pacing.
+void run_rules_frame(GameState &game);
+
+// Sets up a timed game and plays it without a player, the clock held, until every slot has a car
+// (the vertical roads queue up at the crossings, the horizontal ones keep flowing). Returns false
+// when that does not happen; the game then still needs its teardown.
+bool fill_the_road(GameState &game);
+
+int active_cars(const GameState &game);
+
+// Seconds between two readings of a clock.
+double seconds_between(const timespec &from, const timespec &to);

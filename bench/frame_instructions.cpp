@@ -1,0 +1,32 @@
+// A 2400-frame timed game that starts with thirty cars on the road, unpaced, for counting the
+// instructions of its frames under callgrind (collected only inside run_frame).
+#include "bench_support.h"
+#include "play_game.h"
+
+#include <cstdio>
+
+int main() {
+    use_dummy_drivers();
+    if (!start_bench_screen(false)) {
+        std::fprintf(stderr, "frame_instructions: cannot start SDL\n");
+        return 1;
+    }
+    GameState game{};
+    if (!fill_the_road(game)) {
+        std::fprintf(stderr, "frame_instructions: the road did not fill up\n");
+        return 1;
+    }
+    game.frameCount = 0;
+    game.timeLeft = START_TIME;
+    long carFrames = 0;
+    int frames = 0;
+    while (game.quit == 0) {
+        run_frame(game);
+        carFrames += active_cars(game);
+        frames++;
+    }
+    tear_down_game(game);
+    std::fprintf(stderr, "frames=%d mean_cars=%.2f\n", frames,
+                 static_cast<double>(carFrames) / frames);
+    return 0;
+}

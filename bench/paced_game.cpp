@@ -1,0 +1,46 @@
+// A real paced timed game: start-up and splash as the program does them, then 2400 frames on
+// SDL's own clock with nobody pressing a button. Prints the game's wall-clock length, the CPU the
+// process used during it, and the process's peak resident memory.
+#include "bench_support.h"
+#include "play_game.h"
+#include "shell.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace {
+
+double cpu_seconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+} // namespace
+
+int main() {
+    use_dummy_drivers();
+    if (init_all() == -1) {
+        std::fprintf(stderr, "paced_game: start-up failed\n");
+        return 1;
+    }
+    show_splash();
+    timespec start{};
+    timespec end{};
+    double cpuBefore = cpu_seconds();
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    play_game(MODE_TIMED);
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    double cpu = cpu_seconds() - cpuBefore;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    double wall = seconds_between(start, end);
+    std::fprintf(stderr, "game_seconds=%.4f cpu_percent=%.3f peak_rss_kb=%ld\n", wall,
+                 100.0 * cpu / wall, usage.ru_maxrss);
+    Mix_CloseAudio();
+    SDL_Quit();
+    return 0;
+}
