@@ -16,3 +16,6 @@ crossings_e2e(e2e_play play.py e2e 120)
 crossings_e2e(e2e_quit quit.py e2e 120)
 crossings_e2e(e2e_sound sound.py sound 120)
 crossings_e2e(e2e_surroundings surroundings.py robust 300)
+
+# Fuzzing runs with the unit tests, so also in the sanitizer build.
+crossings_gtest(test_fuzz SOURCES test_fuzz.cpp LIBS crossings_game crossings_platform_null)
