@@ -19,3 +19,15 @@ crossings_e2e(e2e_surroundings surroundings.py robust 300)
 
 # Fuzzing runs with the unit tests, so also in the sanitizer build.
 crossings_gtest(test_fuzz SOURCES test_fuzz.cpp LIBS crossings_game crossings_platform_null)
+
+# A hundred menus and games in one process; in the plain build also under valgrind's leak check.
+crossings_gtest(test_soak SOURCES test_soak.cpp
+                LIBS crossings_shell crossings_game crossings_platform_null LABELS soak)
+if(NOT CROSSINGS_SANITIZE)
+    add_test(NAME soak_valgrind
+             COMMAND valgrind --error-exitcode=99 --leak-check=full --errors-for-leak-kinds=definite
+                     --show-leak-kinds=definite $<TARGET_FILE:test_soak>)
+    set_tests_properties(soak_valgrind PROPERTIES
+        LABELS soak TIMEOUT 600 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+        ENVIRONMENT "${CROSSINGS_TEST_ENV};CROSSINGS_SOAK_LEAK_CHECK=1")
+endif()
