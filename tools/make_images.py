@@ -383,9 +383,9 @@ def make_menu():
     for i, (button, label, key, face, edge) in enumerate(rows):
         y = 194 + i * 17
         if button is None:
-            draw.rectangle([11, y - 4, 45, y + 5], fill=edge)
-            draw.rectangle([11, y - 4, 45, y + 3], fill=face)
-            draw_text(img, 13, y - 3, "SELECT", INK)
+            draw.rectangle([10, y - 4, 48, y + 5], fill=edge)
+            draw.rectangle([10, y - 4, 48, y + 3], fill=face)
+            draw_text(img, 12, y - 3, "SELECT", INK)
         else:
             pad_button(img, 28, y, button, face, edge)
         draw_text(img, 60, y - 6, label, WHITE, 2, shadow=INK)
