@@ -1,6 +1,7 @@
 // A real paced timed game: start-up and splash as the program does them, then 2400 frames on
 // SDL's own clock with nobody pressing a button. Prints the game's wall-clock length, the CPU the
-// process used during it, and the process's peak resident memory.
+// process used during it, the process's peak resident memory, and how long the pacing's one
+// millisecond sleep really lasts here.
 #include "bench_support.h"
 #include "play_game.h"
 #include "shell.h"
@@ -12,11 +13,25 @@
 
 namespace {
 
+constexpr int SLEEP_SAMPLES = 400;
+
 double cpu_seconds() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// Mean real length in milliseconds of SDL_Delay(1).
+double one_ms_sleep() {
+    timespec start{};
+    timespec end{};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    for (int sample = 0; sample < SLEEP_SAMPLES; sample++) {
+        SDL_Delay(1);
+    }
+    clock_gettime(CLOCK_MONOTONIC, &end);
+    return 1000.0 * seconds_between(start, end) / SLEEP_SAMPLES;
 }
 
 } // namespace
@@ -38,8 +53,8 @@ int main() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     double wall = seconds_between(start, end);
-    std::fprintf(stderr, "game_seconds=%.4f cpu_percent=%.3f peak_rss_kb=%ld\n", wall,
-                 100.0 * cpu / wall, usage.ru_maxrss);
+    std::fprintf(stderr, "game_seconds=%.4f cpu_percent=%.3f peak_rss_kb=%ld sleep_1_ms=%.4f\n",
+                 wall, 100.0 * cpu / wall, usage.ru_maxrss, one_ms_sleep());
     Mix_CloseAudio();
     SDL_Quit();
     return 0;

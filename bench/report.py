@@ -55,6 +55,8 @@ def main():
                                        frames[0] if frames else 1)
     cars = values(results / "frame_instructions.txt", "mean_cars")
     game = values(results / "paced_game.txt", "game_seconds")
+    sleeps = values(results / "paced_game.txt", "sleep_1_ms")
+    game_cpu = values(results / "paced_game.txt", "cpu_percent")
     rss = [kb / 1024 for kb in values(results / "paced_game.txt", "peak_rss_kb")]
     menu = values(results / "menu_idle.txt", "cpu_percent")
     menu_main = values(results / "menu_idle.txt", "main_thread_percent")
@@ -77,6 +79,10 @@ def main():
     print(row("a paced timed game's real duration, 2400 frames", game,
               lambda s: f"{s:.2f} s (+{100 * (s - 60) / 60:.2f} %)", "≤ 1 % over 60 s",
               lambda s: s <= 60.6, lambda s: f"{s:.2f} s"))
+    print(row("… the real length of the pacing's SDL_Delay(1)", sleeps,
+              lambda ms: f"{ms:.3f} ms", "for finding the cost", None))
+    print(row("… CPU of the process during that game (music playing)", game_cpu,
+              lambda p: f"{p:.2f} % of a core", "reported", None, lambda p: f"{p:.2f} %"))
     print(row("CPU of the process while the menu waits 5 s", menu,
               lambda p: f"{p:.2f} % of a core", "≤ 1 % of a core", lambda p: p <= 1.0,
               lambda p: f"{p:.2f} %"))
