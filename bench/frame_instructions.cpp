@@ -8,12 +8,12 @@
 int main() {
     use_dummy_drivers();
     if (!start_bench_screen(false)) {
-        std::fprintf(stderr, "frame_instructions: cannot start SDL\n");
+        std::fprintf(stderr, "bench_frame_instructions: cannot start SDL\n");
         return 1;
     }
     GameState game{};
     if (!fill_the_road(game)) {
-        std::fprintf(stderr, "frame_instructions: the road did not fill up\n");
+        std::fprintf(stderr, "bench_frame_instructions: the road did not fill up\n");
         return 1;
     }
     game.frameCount = 0;

@@ -51,7 +51,7 @@ void press_select_later() {
 int main(int argc, char **argv) {
     use_dummy_drivers();
     if (init_all() == -1) {
-        std::fprintf(stderr, "menu_idle: start-up failed\n");
+        std::fprintf(stderr, "bench_menu_idle: start-up failed\n");
         return 1;
     }
     if (argc == 2 && std::string(argv[1]) == "--no-sdl-timer") {

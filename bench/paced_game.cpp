@@ -39,7 +39,7 @@ double one_ms_sleep() {
 int main() {
     use_dummy_drivers();
     if (init_all() == -1) {
-        std::fprintf(stderr, "paced_game: start-up failed\n");
+        std::fprintf(stderr, "bench_paced_game: start-up failed\n");
         return 1;
     }
     show_splash();

@@ -27,7 +27,7 @@ int run_child(const char *startedAt, const timespec &inMain) {
     start.tv_sec = std::strtol(startedAt, &rest, 10);
     start.tv_nsec = std::strtol(rest + 1, nullptr, 10);
     if (init_all() == -1) {
-        std::fprintf(stderr, "startup: start-up failed\n");
+        std::fprintf(stderr, "bench_startup: start-up failed\n");
         return 1;
     }
     show_splash();
@@ -58,7 +58,7 @@ int main(int argc, char **argv) {
         char *childArgs[] = {argv[0], child, stamp.data(), nullptr};
         pid_t pid = 0;
         if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, childArgs, environ) != 0) {
-            std::fprintf(stderr, "startup: cannot start %s\n", argv[0]);
+            std::fprintf(stderr, "bench_startup: cannot start %s\n", argv[0]);
             return 1;
         }
         int status = 0;
