@@ -68,11 +68,12 @@ def close(a, b):
     return all(abs(p - q) <= TOLERANCE for p, q in zip(a, b))
 
 
-def match_fraction(shot, picture, x0=0, y0=0):
-    """Share of the picture's opaque (non-magenta) pixels that the shot shows at (x0, y0)."""
+def match_fraction(shot, picture, x0=0, y0=0, step=1):
+    """Share of the picture's opaque (non-magenta) pixels that the shot shows at (x0, y0), looking
+    at every step-th pixel of every step-th row."""
     total = hits = 0
-    for y in range(picture.height):
-        for x in range(picture.width):
+    for y in range(0, picture.height, step):
+        for x in range(0, picture.width, step):
             if not (0 <= x0 + x < shot.width and 0 <= y0 + y < shot.height):
                 continue
             want = picture.pixel(x, y)

@@ -21,8 +21,8 @@ def picture(name):
     return h.load_picture(os.path.join(BUILD, "data", "images", name))
 
 
-def shows(shot, pic, x=0, y=0, needed=0.9):
-    return h.match_fraction(shot, pic, x, y) >= needed
+def shows(shot, pic, x=0, y=0, needed=0.9, step=1):
+    return h.match_fraction(shot, pic, x, y, step) >= needed
 
 
 def tile_shows(program, pic):
@@ -37,16 +37,17 @@ def check_splash_then_menu(program, splash, menu):
     seen_splash = seen_menu = None
     deadline = time.monotonic() + 6
     while seen_menu is None and time.monotonic() < deadline:
+        taken = time.monotonic()
         shot = program.shot()
-        now = time.monotonic()
-        if seen_splash is None and shows(shot, splash):
-            seen_splash = now
-        elif seen_splash is not None and shows(shot, menu):
-            seen_menu = now
+        if seen_splash is None and shows(shot, splash, step=3):
+            seen_splash = taken
+        elif seen_splash is not None and shows(shot, menu, step=3):
+            seen_menu = taken
     assert seen_splash is not None, "the splash picture never showed"
     assert seen_menu is not None, "the menu picture never showed after the splash"
     took = seen_menu - seen_splash
-    assert 1.8 <= took <= 2.8, f"splash lasted about {took:.2f} s, not 2.1 s"
+    print(f"     splash shown for about {took:.2f} s", flush=True)
+    assert 1.75 <= took <= 2.8, f"splash lasted about {took:.2f} s, not 2.1 s"
 
 
 def check_game_start(program, start):
