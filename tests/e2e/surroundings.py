@@ -30,7 +30,7 @@ def truncated(path):
 def random_bytes(path):
     size = os.path.getsize(path)
     with open(path, "wb") as stream:
-        stream.write(random.Random(path).randbytes(size))
+        stream.write(random.Random(os.path.basename(path)).randbytes(size))
 
 
 def no_data_dir(path):
