@@ -1,5 +1,5 @@
-"""The real program in bad surroundings: every data file missing, cut short or full of random bytes
-in turn, no data directory at all, no sound device, no usable video driver. Where it can start it
+"""The real program in bad surroundings: every data file missing, cut short, full of random bytes
+or a directory in turn, no data directory at all, no sound device, no usable video driver. Where it can start it
 must get through the splash, a game and the menu and exit with status 0; where it cannot, it must
 say "Init error" and exit with status 1."""
 
@@ -33,13 +33,18 @@ def random_bytes(path):
         stream.write(random.Random(os.path.basename(path)).randbytes(size))
 
 
+def directory(path):
+    os.remove(path)
+    os.mkdir(path)
+
+
 def no_data_dir(path):
     shutil.rmtree(path)
 
 
 CASES = (
     [{"name": f"{spoil.__name__} {name}", "file": name, "spoil": spoil}
-     for spoil in (missing, truncated, random_bytes) for name in DATA_FILES]
+     for spoil in (missing, truncated, random_bytes, directory) for name in DATA_FILES]
     + [{"name": "no data directory", "file": "", "spoil": no_data_dir},
        {"name": "no sound device", "env": {"SDL_AUDIODRIVER": "no-such-driver"}},
        {"name": "no such video driver", "env": {"SDL_VIDEODRIVER": "no-such-driver"},
@@ -92,4 +97,4 @@ def check(case):
 if __name__ == "__main__":
     EXE = h.exe_from_argv()
     BUILD = h.build_dir_of(EXE)
-    sys.exit(h.run_cases(CASES, check, workers=4))
+    sys.exit(h.run_cases(CASES, check, workers=6))
