@@ -18,7 +18,7 @@ FRAME_BYTES = 4  # signed 16-bit little-endian, two channels
 SILENT = 2.0
 SOUNDING = 300.0
 # The stretch of the tune compared across games, in seconds after the music's first sample.
-COMPARE_FROM_S, COMPARE_TO_S = 0.6, 2.4
+COMPARE_FROM_S, COMPARE_TO_S = 1.0, 3.0
 RATIO_TOLERANCE = 0.04
 
 # One game per row: the volume keys pressed as soon as it is set up, and the music's level that
@@ -96,12 +96,11 @@ def session(_case):
                 if game["keys"]:
                     program.key(*game["keys"])
                 pressed = recording.mark()
-                time.sleep(COMPARE_TO_S + 0.4)
-                now = recording.mark()
-                music = recording.first_sound(before, now)
+                music = h.wait_until(lambda: recording.first_sound(before, recording.mark()), 3)
                 assert music is not None, f"{game['name']}: no music in the game"
                 lo, hi = music + frames(COMPARE_FROM_S), music + frames(COMPARE_TO_S)
-                assert pressed + frames(0.3) < lo and hi <= now, "the recording ran off the plan"
+                assert pressed + frames(0.3) < lo, "the volume keys came too late for the plan"
+                assert h.wait_until(lambda: recording.mark() > hi, 10), "the recording stalled"
                 level = recording.rms(lo, hi)
                 print(f"     {game['name']}: level {level:.1f}", flush=True)
                 if reference is None:
