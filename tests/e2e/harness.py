@@ -102,8 +102,9 @@ class XServer:
     def __init__(self):
         read_end, write_end = os.pipe()
         self.proc = subprocess.Popen(
+            # The server's built-in fonts are enough: nothing here draws X text.
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-nolisten",
-             "tcp", "-noreset"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
+             "tcp", "-noreset", "-fp", "built-ins"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
