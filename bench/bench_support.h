@@ -23,5 +23,8 @@ bool fill_the_road(GameState &game);
 
 int active_cars(const GameState &game);
 
+// CPU seconds the whole process (all its threads) has used so far.
+double cpu_seconds();
+
 // Seconds between two readings of a clock.
 double seconds_between(const timespec &from, const timespec &to);

@@ -9,18 +9,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <cstdio>
-#include <sys/resource.h>
 
 namespace {
 
 constexpr int SLEEP_SAMPLES = 400;
-
-double cpu_seconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
 
 // Mean real length in milliseconds of SDL_Delay(1).
 double one_ms_sleep() {
