@@ -26,6 +26,11 @@ bool start_bench_screen(bool withAudio) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) != 0) {
         return false;
     }
+    // Close the mixer and SDL before the program ends, so no audio thread outlives them.
+    std::atexit([] {
+        Mix_CloseAudio();
+        SDL_Quit();
+    });
     if (TTF_Init() != 0) {
         return false;
     }

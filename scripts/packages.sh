@@ -1,12 +1,18 @@
 # Installs missing Debian packages for the play and test scripts; sourced, not run.
 # ensure_packages PKG...: apt-get as root, sudo when available, otherwise print the line and exit 1.
+# A PKG of the form a|b is satisfied by either; a is installed when neither is.
 ensure_packages() {
     local missing=()
-    local pkg
-    for pkg in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-            missing+=("$pkg")
-        fi
+    local wanted pkg
+    for wanted in "$@"; do
+        local found=""
+        for pkg in ${wanted//|/ }; do
+            if dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+                found=1
+                break
+            fi
+        done
+        [ -n "$found" ] || missing+=("${wanted%%|*}")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     local line="apt-get install -y --no-install-recommends ${missing[*]}"
@@ -25,5 +31,6 @@ ensure_packages() {
     $run env DEBIAN_FRONTEND=noninteractive $line
 }
 
-BUILD_PACKAGES=(build-essential cmake pkg-config libsdl1.2-dev libsdl-image1.2-dev
-    libsdl-ttf2.0-dev libsdl-mixer1.2-dev fonts-dejavu-core)
+# SDL 1.2 itself may be Debian's classic library or sdl12-compat; the game builds with either.
+BUILD_PACKAGES=(build-essential cmake pkg-config "libsdl1.2-dev|libsdl1.2-compat-dev"
+    libsdl-image1.2-dev libsdl-ttf2.0-dev libsdl-mixer1.2-dev fonts-dejavu-core)

@@ -6,7 +6,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <cstdlib>
 #include <gtest/gtest.h>
+
+inline void stop_sdl() {
+    Mix_CloseAudio();
+    SDL_Quit();
+}
 
 // Starts SDL with a screen (and the mixer when withAudio) once for the whole test program.
 inline void start_sdl_screen(bool withAudio = false) {
@@ -14,6 +20,8 @@ inline void start_sdl_screen(bool withAudio = false) {
         return;
     }
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK), 0);
+    // Close the mixer and SDL before the program ends, so no audio thread outlives them.
+    std::atexit(stop_sdl);
     ASSERT_EQ(TTF_Init(), 0);
     SDL_Surface *surface = SDL_SetVideoMode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF);
     ASSERT_NE(surface, nullptr);

@@ -16,7 +16,11 @@ constexpr int AUDIO_BUFFER = 128;
 
 int init_sdl() {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
-        return -1;
+        // Some SDL builds refuse the whole call when there is no sound device; the game then
+        // starts without sound, as it does when the mixer cannot open.
+        if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
+            return -1;
+        }
     }
     SDL_JoystickOpen(0);
     if (TTF_Init() == -1) {

@@ -53,6 +53,10 @@ CASES = (
         "fails": True}]
 )
 
+# What a start-up failure may print: SDL itself refusing the driver, or (where SDL starts and only
+# the video mode is refused, as under sdl12-compat) the screen's line first.
+FAILURE_OUTPUTS = (["Init error"], ["Error creating screen", "Init error"])
+
 # The only lines the program may print in a game: its progress lines.
 ALLOWED = ("Starting game", "Loaded images", "Set up roads")
 
@@ -61,7 +65,7 @@ def check_startup_failure(case):
     with h.Program(EXE, BUILD, None, case["env"]) as program:
         status = program.wait_exit(10)
         assert status == 1, f"exit status {status}"
-        assert program.texts() == ["Init error"], f"output: {program.texts()}"
+        assert program.texts() in FAILURE_OUTPUTS, f"output: {program.texts()}"
 
 
 def play_and_leave(program):
