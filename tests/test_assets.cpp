@@ -376,13 +376,13 @@ TEST_F(DiskAudio, JingleLoads) {
     Mix_Chunk *jingle = Mix_LoadWAV_RW(SDL_RWFromFile("data/music/quill.wav", "rb"), 1);
     ASSERT_NE(jingle, nullptr) << Mix_GetError();
     Mix_FreeChunk(jingle);
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8 *buffer = nullptr;
     Uint32 length = 0;
-    ASSERT_NE(SDL_LoadWAV("data/music/quill.wav", &spec, &buffer, &length), nullptr);
-    EXPECT_EQ(spec.freq, 22050);
-    EXPECT_TRUE(spec.format == AUDIO_S16LSB || spec.format == AUDIO_S16MSB);
-    double seconds = static_cast<double>(length) / (spec.freq * spec.channels * 2);
+    ASSERT_NE(SDL_LoadWAV("data/music/quill.wav", &wav, &buffer, &length), nullptr);
+    EXPECT_EQ(wav.freq, 22050);
+    EXPECT_TRUE(wav.format == AUDIO_S16LSB || wav.format == AUDIO_S16MSB);
+    double seconds = static_cast<double>(length) / (wav.freq * wav.channels * 2);
     EXPECT_GT(seconds, 1.2);
     EXPECT_LT(seconds, 1.8);
     SDL_FreeWAV(buffer);
