@@ -4,10 +4,10 @@
 #include "play_game.h"
 #include "rules.h"
 #include "screen.h"
+#include "shell.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <SDL_ttf.h>
 #include <cstdlib>
 #include <sys/resource.h>
 
@@ -23,7 +23,7 @@ void use_dummy_drivers() {
 }
 
 bool start_bench_screen(bool withAudio) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK) != 0) {
+    if (init_sdl() == -1) {
         return false;
     }
     // Close the mixer and SDL before the program ends, so no audio thread outlives them.
@@ -31,16 +31,13 @@ bool start_bench_screen(bool withAudio) {
         Mix_CloseAudio();
         SDL_Quit();
     });
-    if (TTF_Init() != 0) {
+    if (create_screen() == -1) {
         return false;
     }
-    SDL_Surface *surface =
-        SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_DEPTH, SDL_HWSURFACE | SDL_DOUBLEBUF);
-    if (surface == nullptr) {
-        return false;
+    if (withAudio) {
+        init_audio();
     }
-    set_screen(surface);
-    return !withAudio || Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128) == 0;
+    return !withAudio || Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
 }
 
 void run_rules_frame(GameState &game) {

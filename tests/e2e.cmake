@@ -18,7 +18,7 @@ crossings_e2e(e2e_sound sound.py sound 120)
 crossings_e2e(e2e_surroundings surroundings.py robust 300)
 
 # Fuzzing runs with the unit tests, so also in the sanitizer build.
-crossings_gtest(test_fuzz SOURCES test_fuzz.cpp LIBS crossings_game crossings_platform_null)
+crossings_gtest(test_fuzz SOURCES test_fuzz.cpp LIBS crossings_shell crossings_game crossings_platform_null)
 
 # A hundred menus and games in one process; in the plain build also under valgrind's leak check.
 crossings_gtest(test_soak SOURCES test_soak.cpp

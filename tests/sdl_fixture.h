@@ -2,10 +2,10 @@
 #pragma once
 
 #include "screen.h"
+#include "shell.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <SDL_ttf.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -14,20 +14,19 @@ inline void stop_sdl() {
     SDL_Quit();
 }
 
-// Starts SDL with a screen (and the mixer when withAudio) once for the whole test program.
+// Starts SDL, the font engine and the screen as the program does (and the mixer when withAudio),
+// once for the whole test program.
 inline void start_sdl_screen(bool withAudio = false) {
     if (get_screen() != nullptr) {
         return;
     }
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_JOYSTICK), 0);
+    ASSERT_EQ(init_sdl(), 0);
     // Close the mixer and SDL before the program ends, so no audio thread outlives them.
     std::atexit(stop_sdl);
-    ASSERT_EQ(TTF_Init(), 0);
-    SDL_Surface *surface = SDL_SetVideoMode(320, 240, 16, SDL_HWSURFACE | SDL_DOUBLEBUF);
-    ASSERT_NE(surface, nullptr);
-    set_screen(surface);
+    ASSERT_EQ(create_screen(), 0);
     if (withAudio) {
-        ASSERT_EQ(Mix_OpenAudio(22050, AUDIO_S16LSB, 2, 128), 0);
+        init_audio();
+        ASSERT_NE(Mix_QuerySpec(nullptr, nullptr, nullptr), 0) << "the mixer did not open";
     }
 }
 

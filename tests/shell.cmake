@@ -1,7 +1,7 @@
 # Tests of the program shell, the presentation services and the desktop platform driver.
 crossings_gtest(test_media SOURCES test_media.cpp
-                LIBS crossings_media crossings_platform_sdl)
-crossings_gtest(test_platform SOURCES test_platform.cpp LIBS crossings_media crossings_platform_sdl)
+                LIBS crossings_shell crossings_media crossings_platform_sdl)
+crossings_gtest(test_platform SOURCES test_platform.cpp LIBS crossings_shell crossings_media crossings_platform_sdl)
 crossings_gtest(test_menu SOURCES test_menu.cpp
                 LIBS crossings_shell crossings_media crossings_platform_sdl)
 

@@ -52,14 +52,12 @@ void handle_events(GameState &game) {
 
 void draw_junctions(GameState &game) {
     for (const Junction &junction : game.junctions) {
-        SDL_Rect tileRect = {junction.rect.x, junction.rect.y, junction.rect.w, junction.rect.h};
-        draw_sprite(game.sprites[junction.setting], nullptr, &tileRect);
+        draw_sprite_at(game.sprites[junction.setting], junction.rect.x, junction.rect.y);
     }
 }
 
 void draw_car(GameState &game, const Car &car) {
-    SDL_Rect carRect = {static_cast<Sint16>(car.x), static_cast<Sint16>(car.y), 0, 0};
-    draw_sprite(game.sprites[car.direction + CAR_SPRITE_BASE], nullptr, &carRect);
+    draw_sprite_at(game.sprites[car.direction + CAR_SPRITE_BASE], car.x, car.y);
 }
 
 } // namespace

@@ -29,8 +29,7 @@ void draw_text(int x, int y, const char *text, int red, int green, int blue) {
     }
     SDL_Color colour = {static_cast<Uint8>(red), static_cast<Uint8>(green),
                         static_cast<Uint8>(blue), 0};
-    SDL_Rect dest = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
     SDL_Surface *rendered = TTF_RenderText_Solid(currentFont, text, colour);
-    draw_sprite(rendered, nullptr, &dest);
+    draw_sprite_at(rendered, x, y);
     SDL_FreeSurface(rendered);
 }
