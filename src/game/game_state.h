@@ -1,38 +1,39 @@
 // The records of one game: cars, crossings, lane counts and the constants of the road layout.
-#pragma once
+#ifndef CROSSINGS_GAME_STATE_H
+#define CROSSINGS_GAME_STATE_H
 
-#include <cstdint>
+#include <stdint.h>
 
 struct SDL_Surface;
 struct _Mix_Music;
 
-constexpr int DIR_UP = 0;
-constexpr int DIR_DOWN = 1;
-constexpr int DIR_LEFT = 2;
-constexpr int DIR_RIGHT = 3;
+static const int DIR_UP = 0;
+static const int DIR_DOWN = 1;
+static const int DIR_LEFT = 2;
+static const int DIR_RIGHT = 3;
 
-constexpr int SETTING_VERTICAL = 0;
-constexpr int SETTING_HORIZONTAL = 1;
+static const int SETTING_VERTICAL = 0;
+static const int SETTING_HORIZONTAL = 1;
 
-constexpr int MODE_TIMED = 1;
-constexpr int MODE_LIVES = 2;
+static const int MODE_TIMED = 1;
+static const int MODE_LIVES = 2;
 
-constexpr int CAR_SLOTS = 30;
-constexpr int CAR_LENGTH = 12;
-constexpr int LANE_LIMIT = 6;
-constexpr int LANE_COUNTS = 8;
-constexpr int JUNCTIONS = 4;
-constexpr int BOX_WIDTH = 30;
-constexpr int BOX_HEIGHT = 25;
+static const int CAR_SLOTS = 30;
+static const int CAR_LENGTH = 12;
+static const int LANE_LIMIT = 6;
+static const int LANE_COUNTS = 8;
+static const int JUNCTIONS = 4;
+static const int BOX_WIDTH = 30;
+static const int BOX_HEIGHT = 25;
 
-constexpr int START_LIVES = 10;
-constexpr int START_TIME = 60;
-constexpr int START_SPAWN_INTERVAL = 40;
-constexpr int FRAMES_PER_SECOND = 40;
-constexpr int FRAME_MS = 25;
-constexpr int WAIT_PENALTY_FRAMES = 240;
-constexpr int SPRITE_COUNT = 6;
-constexpr int STATUS_TEXT_SIZE = 50;
+static const int START_LIVES = 10;
+static const int START_TIME = 60;
+static const int START_SPAWN_INTERVAL = 40;
+static const int FRAMES_PER_SECOND = 40;
+static const int FRAME_MS = 25;
+static const int WAIT_PENALTY_FRAMES = 240;
+static const int SPRITE_COUNT = 6;
+static const int STATUS_TEXT_SIZE = 50;
 
 // Where a crossing's tile is drawn; laid out like SDL_Rect so it converts field by field.
 struct TileRect {
@@ -81,3 +82,5 @@ struct GameState {
     _Mix_Music *music;
     char statusText[STATUS_TEXT_SIZE];
 };
+
+#endif

@@ -7,25 +7,25 @@
 #include "sound.h"
 #include "text.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
 
 namespace {
 
-constexpr const char *MUSIC_PATH = "data/music/current.mod";
-constexpr int STATUS_FONT_SIZE = 12;
-constexpr int STATUS_X = 0;
-constexpr int STATUS_Y = 0;
-constexpr int STATUS_RED = 200;
-constexpr int STATUS_GREEN = 20;
-constexpr int STATUS_BLUE = 100;
+const char *const MUSIC_PATH = "data/music/current.mod";
+const int STATUS_FONT_SIZE = 12;
+const int STATUS_X = 0;
+const int STATUS_Y = 0;
+const int STATUS_RED = 200;
+const int STATUS_GREEN = 20;
+const int STATUS_BLUE = 100;
 
 // A car's sprite is sprites[direction + CAR_SPRITE_BASE]; a crossing's is sprites[setting].
-constexpr int CAR_SPRITE_BASE = 2;
+const int CAR_SPRITE_BASE = 2;
 
 // The frame waits while it has taken this many milliseconds or fewer.
-constexpr Uint32 PACING_WAIT_MS = FRAME_MS - 1;
+const Uint32 PACING_WAIT_MS = FRAME_MS - 1;
 
 // Takes every pending event; only button presses count.
 void handle_events(GameState &game) {
@@ -51,7 +51,8 @@ void handle_events(GameState &game) {
 }
 
 void draw_junctions(GameState &game) {
-    for (const Junction &junction : game.junctions) {
+    for (int k = 0; k < JUNCTIONS; k++) {
+        const Junction &junction = game.junctions[k];
         draw_sprite_at(game.sprites[junction.setting], junction.rect.x, junction.rect.y);
     }
 }
@@ -64,11 +65,11 @@ void draw_car(GameState &game, const Car &car) {
 
 bool set_up_game(GameState &game, int mode) {
     reset_game_fields(game, mode);
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    srand(static_cast<unsigned>(time(NULL)));
     game.music = start_music(MUSIC_PATH);
     if (mode != MODE_TIMED && mode != MODE_LIVES) {
         stop_music(game.music);
-        game.music = nullptr;
+        game.music = NULL;
         return false;
     }
     open_font(STATUS_FONT_SIZE);
@@ -79,9 +80,9 @@ bool set_up_game(GameState &game, int mode) {
     game.sprites[DIR_RIGHT + CAR_SPRITE_BASE] = load_sprite("data/images/carright.png");
     game.sprites[SETTING_VERTICAL] = load_sprite("data/images/roadvert.png");
     game.sprites[SETTING_HORIZONTAL] = load_sprite("data/images/roadhorz.png");
-    std::puts("Loaded images");
+    puts("Loaded images");
     set_up_roads(game);
-    std::puts("Set up roads");
+    puts("Set up roads");
     clear_cars(game);
     clear_lanes_and_requests(game);
     return true;
@@ -93,7 +94,7 @@ void run_frame(GameState &game) {
     scan_occupancy(game);
     switch_junctions(game);
     game.frameStart = get_ticks();
-    draw_sprite(game.background, nullptr, nullptr);
+    draw_sprite(game.background, NULL, NULL);
     draw_junctions(game);
     for (int slot = 0; slot < CAR_SLOTS; slot++) {
         spawn_car(game, slot);
@@ -113,7 +114,7 @@ void run_frame(GameState &game) {
 
 int tear_down_game(GameState &game) {
     stop_music(game.music);
-    game.music = nullptr;
+    game.music = NULL;
     free_sprite(game.background);
     free_sprite(game.sprites[DIR_UP + CAR_SPRITE_BASE]);
     free_sprite(game.sprites[DIR_DOWN + CAR_SPRITE_BASE]);
@@ -121,16 +122,16 @@ int tear_down_game(GameState &game) {
     free_sprite(game.sprites[DIR_RIGHT + CAR_SPRITE_BASE]);
     free_sprite(game.sprites[SETTING_VERTICAL]);
     free_sprite(game.sprites[SETTING_HORIZONTAL]);
-    game.background = nullptr;
-    for (SDL_Surface *&sprite : game.sprites) {
-        sprite = nullptr;
+    game.background = NULL;
+    for (int k = 0; k < SPRITE_COUNT; k++) {
+        game.sprites[k] = NULL;
     }
     close_font();
     return game.score;
 }
 
 int play_game(int mode) {
-    GameState game{};
+    GameState game = GameState();
     if (!set_up_game(game, mode)) {
         return 0;
     }

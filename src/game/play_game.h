@@ -1,5 +1,6 @@
 // One game from set-up to final score: the frame loop that runs the rules and draws them.
-#pragma once
+#ifndef CROSSINGS_PLAY_GAME_H
+#define CROSSINGS_PLAY_GAME_H
 
 #include "game_state.h"
 
@@ -18,3 +19,5 @@ int tear_down_game(GameState &game);
 // Plays one game (called by the shell once per game) and returns its final score; 0 at once
 // for a mode other than MODE_TIMED and MODE_LIVES.
 int play_game(int mode);
+
+#endif

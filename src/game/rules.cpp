@@ -3,33 +3,33 @@
 
 #include "buttons.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <stdio.h>
+#include <stdlib.h>
 
 namespace {
 
-constexpr int PLAYFIELD_WIDTH = 320;
-constexpr int PLAYFIELD_HEIGHT = 240;
-constexpr int DIRECTIONS = 4;
-constexpr int LANES = 2;
+const int PLAYFIELD_WIDTH = 320;
+const int PLAYFIELD_HEIGHT = 240;
+const int DIRECTIONS = 4;
+const int LANES = 2;
 
 // Left and top edges of the two vertical and the two horizontal roads.
-constexpr int LEFT_ROAD_X = 110;
-constexpr int RIGHT_ROAD_X = 180;
-constexpr int UPPER_ROAD_Y = 80;
-constexpr int LOWER_ROAD_Y = 135;
+const int LEFT_ROAD_X = 110;
+const int RIGHT_ROAD_X = 180;
+const int UPPER_ROAD_Y = 80;
+const int LOWER_ROAD_Y = 135;
 
-constexpr int JUNCTION_TOP_LEFT = 0;
-constexpr int JUNCTION_TOP_RIGHT = 1;
-constexpr int JUNCTION_BOTTOM_LEFT = 2;
-constexpr int JUNCTION_BOTTOM_RIGHT = 3;
+const int JUNCTION_TOP_LEFT = 0;
+const int JUNCTION_TOP_RIGHT = 1;
+const int JUNCTION_BOTTOM_LEFT = 2;
+const int JUNCTION_BOTTOM_RIGHT = 3;
 
 struct Corner {
     int x;
     int y;
 };
 
-constexpr Corner JUNCTION_CORNERS[JUNCTIONS] = {
+const Corner JUNCTION_CORNERS[JUNCTIONS] = {
     {LEFT_ROAD_X, UPPER_ROAD_Y},
     {RIGHT_ROAD_X, UPPER_ROAD_Y},
     {LEFT_ROAD_X, LOWER_ROAD_Y},
@@ -37,10 +37,10 @@ constexpr Corner JUNCTION_CORNERS[JUNCTIONS] = {
 };
 
 // Lane lines: the fixed x of vertical movers and the fixed y of horizontal movers, by lane.
-constexpr int UP_LANE_X[LANES] = {126, 196};
-constexpr int DOWN_LANE_X[LANES] = {113, 183};
-constexpr int LEFT_LANE_Y[LANES] = {96, 150};
-constexpr int RIGHT_LANE_Y[LANES] = {83, 138};
+const int UP_LANE_X[LANES] = {126, 196};
+const int DOWN_LANE_X[LANES] = {113, 183};
+const int LEFT_LANE_Y[LANES] = {96, 150};
+const int RIGHT_LANE_Y[LANES] = {83, 138};
 
 struct StartPosition {
     int x;
@@ -51,7 +51,7 @@ struct StartPosition {
 
 // Where a new car appears, by direction and lane: wholly off screen, its leading edge on the
 // edge it enters through.
-constexpr StartPosition START_POSITIONS[DIRECTIONS][LANES] = {
+const StartPosition START_POSITIONS[DIRECTIONS][LANES] = {
     {{UP_LANE_X[0], PLAYFIELD_HEIGHT, UP_LANE_X[0], PLAYFIELD_HEIGHT},
      {UP_LANE_X[1], PLAYFIELD_HEIGHT, UP_LANE_X[1], PLAYFIELD_HEIGHT}},
     {{DOWN_LANE_X[0], -CAR_LENGTH, DOWN_LANE_X[0], 0},
@@ -73,7 +73,7 @@ struct DirectionRule {
     int exitPosition;
 };
 
-constexpr DirectionRule DIRECTION_RULES[DIRECTIONS] = {
+const DirectionRule DIRECTION_RULES[DIRECTIONS] = {
     {0,
      -1,
      {LOWER_ROAD_Y + BOX_HEIGHT, UPPER_ROAD_Y + BOX_HEIGHT},
@@ -106,9 +106,10 @@ struct DifficultyStep {
 };
 
 // Tested in order; a later step that holds overrides an earlier one.
-constexpr DifficultyStep DIFFICULTY_STEPS[] = {
+const DifficultyStep DIFFICULTY_STEPS[] = {
     {10, 35}, {20, 30}, {30, 25}, {40, 20}, {50, 15}, {60, 10}, {70, 5}, {100, 2},
 };
+const int DIFFICULTY_STEP_COUNT = sizeof DIFFICULTY_STEPS / sizeof DIFFICULTY_STEPS[0];
 
 bool is_horizontal(const Car &car) {
     return car.direction == DIR_LEFT || car.direction == DIR_RIGHT;
@@ -181,19 +182,19 @@ void set_up_roads(GameState &game) {
 }
 
 void clear_cars(GameState &game) {
-    for (Car &car : game.cars) {
-        car.active = 0;
-        car.waitFrames = 0;
+    for (int slot = 0; slot < CAR_SLOTS; slot++) {
+        game.cars[slot].active = 0;
+        game.cars[slot].waitFrames = 0;
     }
 }
 
 void clear_lanes_and_requests(GameState &game) {
-    for (int &count : game.laneCount) {
-        count = 0;
+    for (int k = 0; k < LANE_COUNTS; k++) {
+        game.laneCount[k] = 0;
     }
-    for (Junction &junction : game.junctions) {
-        junction.switchRequest = 0;
-        junction.occupied = 0;
+    for (int k = 0; k < JUNCTIONS; k++) {
+        game.junctions[k].switchRequest = 0;
+        game.junctions[k].occupied = 0;
     }
 }
 
@@ -231,15 +232,16 @@ ButtonAction handle_button(GameState &game, int button) {
 }
 
 void update_difficulty(GameState &game) {
-    for (const DifficultyStep &step : DIFFICULTY_STEPS) {
-        if (game.score > step.scoreAbove) {
-            game.spawnInterval = step.interval;
+    for (int k = 0; k < DIFFICULTY_STEP_COUNT; k++) {
+        if (game.score > DIFFICULTY_STEPS[k].scoreAbove) {
+            game.spawnInterval = DIFFICULTY_STEPS[k].interval;
         }
     }
 }
 
 void scan_occupancy(GameState &game) {
-    for (const Car &car : game.cars) {
+    for (int slot = 0; slot < CAR_SLOTS; slot++) {
+        const Car &car = game.cars[slot];
         if (car.active != 1) {
             continue;
         }
@@ -252,7 +254,8 @@ void scan_occupancy(GameState &game) {
         } else {
             secondY = car.y + CAR_LENGTH;
         }
-        for (Junction &junction : game.junctions) {
+        for (int k = 0; k < JUNCTIONS; k++) {
+            Junction &junction = game.junctions[k];
             if (in_box(junction, car.frontX, car.frontY) || in_box(junction, secondX, secondY)) {
                 junction.occupied = 1;
             }
@@ -261,7 +264,8 @@ void scan_occupancy(GameState &game) {
 }
 
 void switch_junctions(GameState &game) {
-    for (Junction &junction : game.junctions) {
+    for (int k = 0; k < JUNCTIONS; k++) {
+        Junction &junction = game.junctions[k];
         if (junction.occupied == 0 && junction.switchRequest != 0) {
             junction.setting =
                 junction.setting == SETTING_VERTICAL ? SETTING_HORIZONTAL : SETTING_VERTICAL;
@@ -280,9 +284,9 @@ void spawn_car(GameState &game, int slot) {
     game.spawnedThisFrame = 1;
     car.active = 1;
     // Thirty slots can fill both lanes of two directions at most, so this always ends.
-    int direction = std::rand() % DIRECTIONS;
+    int direction = rand() % DIRECTIONS;
     while (lane_full(game, direction, 0) && lane_full(game, direction, 1)) {
-        direction = std::rand() % DIRECTIONS;
+        direction = rand() % DIRECTIONS;
     }
     int lane;
     if (lane_full(game, direction, 0)) {
@@ -290,7 +294,7 @@ void spawn_car(GameState &game, int slot) {
     } else if (lane_full(game, direction, 1)) {
         lane = 0;
     } else {
-        lane = std::rand() % LANES;
+        lane = rand() % LANES;
     }
     const StartPosition &start = START_POSITIONS[direction][lane];
     car.direction = direction;
@@ -300,8 +304,8 @@ void spawn_car(GameState &game, int slot) {
     car.frontX = start.frontX;
     car.frontY = start.frontY;
     game.laneCount[direction * LANES + lane]++;
-    std::printf("Created car %d at %d, %d with direction %d on lane %d\n", slot, car.x, car.y,
-                direction, lane);
+    printf("Created car %d at %d, %d with direction %d on lane %d\n", slot, car.x, car.y, direction,
+           lane);
 }
 
 void move_car(GameState &game, int slot) {
@@ -325,8 +329,8 @@ void move_car(GameState &game, int slot) {
     }
 
     // Every slot is compared as it stands now, and each match holds the car one more pixel.
-    for (const Car &other : game.cars) {
-        if (blocks(car, other)) {
+    for (int other = 0; other < CAR_SLOTS; other++) {
+        if (blocks(car, game.cars[other])) {
             hold_car(game, car);
         }
     }
@@ -334,11 +338,11 @@ void move_car(GameState &game, int slot) {
 
 void format_status(GameState &game) {
     if (game.mode == MODE_TIMED) {
-        std::snprintf(game.statusText, sizeof game.statusText, "Score: %d   Time Remaining: %d",
-                      game.score, game.timeLeft);
+        snprintf(game.statusText, sizeof game.statusText, "Score: %d   Time Remaining: %d",
+                 game.score, game.timeLeft);
     } else {
-        std::snprintf(game.statusText, sizeof game.statusText, "Score: %d   Lives Remaining: %d",
-                      game.score, game.lives);
+        snprintf(game.statusText, sizeof game.statusText, "Score: %d   Lives Remaining: %d",
+                 game.score, game.lives);
     }
 }
 

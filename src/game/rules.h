@@ -1,15 +1,11 @@
 // The rules of one game as plain functions on GameState: set-up, buttons, crossings, cars, clock.
-#pragma once
+#ifndef CROSSINGS_RULES_H
+#define CROSSINGS_RULES_H
 
 #include "game_state.h"
 
 // What the frame loop must do after a button press that the rules cannot handle themselves.
-enum ButtonAction {
-    ACTION_NONE,
-    ACTION_PAUSE,
-    ACTION_VOLUME_UP,
-    ACTION_VOLUME_DOWN,
-};
+enum ButtonAction { ACTION_NONE, ACTION_PAUSE, ACTION_VOLUME_UP, ACTION_VOLUME_DOWN };
 
 // Set-up, called by set_up_game in this order around the loading of media.
 void reset_game_fields(GameState &game, int mode);
@@ -42,3 +38,5 @@ void format_status(GameState &game);
 // Counts the frame, runs the clock or the lives test (either may set quit) and allows the next
 // frame's car; called after the frame has been shown and paced.
 void end_frame(GameState &game);
+
+#endif

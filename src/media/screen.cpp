@@ -2,9 +2,9 @@
 #include "screen.h"
 
 #include <SDL_image.h>
-#include <cstdio>
+#include <stdio.h>
 
-SDL_Surface *screen = nullptr;
+SDL_Surface *screen = NULL;
 
 void set_screen(SDL_Surface *surface) {
     screen = surface;
@@ -16,15 +16,15 @@ SDL_Surface *get_screen() {
 
 SDL_Surface *load_sprite(const char *path) {
     SDL_Surface *loaded = IMG_Load(path);
-    if (loaded == nullptr) {
-        std::fprintf(stderr, "crossings: cannot load %s\n", path);
-        return nullptr;
+    if (loaded == NULL) {
+        fprintf(stderr, "crossings: cannot load %s\n", path);
+        return NULL;
     }
     SDL_Surface *sprite = SDL_DisplayFormat(loaded);
     SDL_FreeSurface(loaded);
-    if (sprite == nullptr) {
-        std::fprintf(stderr, "crossings: cannot convert %s\n", path);
-        return nullptr;
+    if (sprite == NULL) {
+        fprintf(stderr, "crossings: cannot convert %s\n", path);
+        return NULL;
     }
     SDL_SetColorKey(sprite, SDL_SRCCOLORKEY, SDL_MapRGB(sprite->format, 255, 0, 255));
     return sprite;
@@ -35,7 +35,7 @@ void free_sprite(SDL_Surface *sprite) {
 }
 
 void draw_sprite(SDL_Surface *sprite, SDL_Rect *source, SDL_Rect *dest) {
-    if (sprite == nullptr || screen == nullptr) {
+    if (sprite == NULL || screen == NULL) {
         return;
     }
     SDL_UpperBlit(sprite, source, screen, dest);
@@ -43,17 +43,17 @@ void draw_sprite(SDL_Surface *sprite, SDL_Rect *source, SDL_Rect *dest) {
 
 void draw_sprite_at(SDL_Surface *sprite, int x, int y) {
     SDL_Rect dest = {static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-    draw_sprite(sprite, nullptr, &dest);
+    draw_sprite(sprite, NULL, &dest);
 }
 
 void present_screen() {
-    if (screen != nullptr) {
+    if (screen != NULL) {
         SDL_Flip(screen);
     }
 }
 
 void fill_screen(SDL_Rect *area, int red, int green, int blue) {
-    if (screen == nullptr) {
+    if (screen == NULL) {
         return;
     }
     SDL_FillRect(screen, area,
@@ -62,7 +62,7 @@ void fill_screen(SDL_Rect *area, int red, int green, int blue) {
 }
 
 void save_screenshot(const char *path) {
-    if (screen == nullptr) {
+    if (screen == NULL) {
         return;
     }
     SDL_SaveBMP_RW(screen, SDL_RWFromFile(path, "wb"), 1);

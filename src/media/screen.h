@@ -1,12 +1,13 @@
 // The display surface and sprites: loading images in the display's format, drawing them, showing a
 // frame.
-#pragma once
+#ifndef CROSSINGS_SCREEN_H
+#define CROSSINGS_SCREEN_H
 
 #include <SDL.h>
 
-constexpr int SCREEN_WIDTH = 320;
-constexpr int SCREEN_HEIGHT = 240;
-constexpr int SCREEN_DEPTH = 16;
+static const int SCREEN_WIDTH = 320;
+static const int SCREEN_HEIGHT = 240;
+static const int SCREEN_DEPTH = 16;
 
 extern SDL_Surface *screen;
 
@@ -29,3 +30,5 @@ void draw_sprite_at(SDL_Surface *sprite, int x, int y);
 void present_screen();
 void fill_screen(SDL_Rect *area, int red, int green, int blue);
 void save_screenshot(const char *path);
+
+#endif

@@ -3,13 +3,13 @@
 
 #include "platform.h"
 
-#include <cstdio>
+#include <stdio.h>
 
 int masterVolume = START_VOLUME;
 
 // Whether Mix_OpenAudio succeeded at start-up; the loaders refuse to work without it.
 static bool mixer_open() {
-    return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+    return Mix_QuerySpec(NULL, NULL, NULL) != 0;
 }
 
 void apply_volume() {
@@ -53,12 +53,12 @@ void pause_game() {
 
 Mix_Music *start_music(const char *path) {
     if (!mixer_open()) {
-        return nullptr;
+        return NULL;
     }
     Mix_Music *music = Mix_LoadMUS(path);
-    if (music == nullptr) {
-        std::fprintf(stderr, "crossings: cannot load %s\n", path);
-        return nullptr;
+    if (music == NULL) {
+        fprintf(stderr, "crossings: cannot load %s\n", path);
+        return NULL;
     }
     Mix_PlayMusic(music, -1);
     return music;
@@ -69,7 +69,7 @@ void stop_music(Mix_Music *music) {
         return;
     }
     Mix_HaltMusic();
-    if (music != nullptr) {
+    if (music != NULL) {
         Mix_FreeMusic(music);
     }
 }
@@ -79,9 +79,9 @@ void play_jingle(const char *path) {
         return;
     }
     SDL_RWops *stream = SDL_RWFromFile(path, "rb");
-    Mix_Chunk *jingle = stream != nullptr ? Mix_LoadWAV_RW(stream, 1) : nullptr;
-    if (jingle == nullptr) {
-        std::fprintf(stderr, "crossings: cannot load %s\n", path);
+    Mix_Chunk *jingle = stream != NULL ? Mix_LoadWAV_RW(stream, 1) : NULL;
+    if (jingle == NULL) {
+        fprintf(stderr, "crossings: cannot load %s\n", path);
         return;
     }
     Mix_PlayChannelTimed(-1, jingle, 0, -1);

@@ -1,10 +1,11 @@
 // Music, the splash jingle, the master volume and the pause.
-#pragma once
+#ifndef CROSSINGS_SOUND_H
+#define CROSSINGS_SOUND_H
 
 #include <SDL_mixer.h>
 
-constexpr int START_VOLUME = 64;
-constexpr int VOLUME_STEP = 10;
+static const int START_VOLUME = 64;
+static const int VOLUME_STEP = 10;
 
 extern int masterVolume;
 
@@ -25,3 +26,5 @@ void stop_music(Mix_Music *music);
 
 // Plays a WAV once on the first free channel; the sample is kept for the rest of the run.
 void play_jingle(const char *path);
+
+#endif

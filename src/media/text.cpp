@@ -3,28 +3,28 @@
 
 #include "screen.h"
 
-#include <cstdio>
+#include <stdio.h>
 
-TTF_Font *currentFont = nullptr;
+TTF_Font *currentFont = NULL;
 
-constexpr const char *FONT_PATH = "data/font/font.ttf";
+static const char *const FONT_PATH = "data/font/font.ttf";
 
 void open_font(int pointSize) {
     currentFont = TTF_OpenFont(FONT_PATH, pointSize);
-    if (currentFont == nullptr) {
-        std::fprintf(stderr, "crossings: cannot load %s\n", FONT_PATH);
+    if (currentFont == NULL) {
+        fprintf(stderr, "crossings: cannot load %s\n", FONT_PATH);
     }
 }
 
 void close_font() {
-    if (currentFont != nullptr) {
+    if (currentFont != NULL) {
         TTF_CloseFont(currentFont);
-        currentFont = nullptr;
+        currentFont = NULL;
     }
 }
 
 void draw_text(int x, int y, const char *text, int red, int green, int blue) {
-    if (currentFont == nullptr) {
+    if (currentFont == NULL) {
         return;
     }
     SDL_Color colour = {static_cast<Uint8>(red), static_cast<Uint8>(green),

@@ -1,5 +1,6 @@
 // Text drawing with the one open TrueType font.
-#pragma once
+#ifndef CROSSINGS_TEXT_H
+#define CROSSINGS_TEXT_H
 
 #include <SDL_ttf.h>
 
@@ -11,3 +12,5 @@ void close_font();
 
 // Draws Latin-1 text with its top-left corner at (x, y); nothing when no font is open.
 void draw_text(int x, int y, const char *text, int red, int green, int blue);
+
+#endif

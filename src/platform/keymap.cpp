@@ -8,7 +8,7 @@ struct KeyButton {
     int button;
 };
 
-constexpr KeyButton KEY_BUTTONS[] = {
+static const KeyButton KEY_BUTTONS[] = {
     {SDLK_UP, BUTTON_UP},
     {SDLK_KP8, BUTTON_UP},
     {SDLK_KP7, BUTTON_UP_LEFT},
@@ -37,11 +37,12 @@ constexpr KeyButton KEY_BUTTONS[] = {
     {SDLK_MINUS, BUTTON_VOLUME_DOWN},
     {SDLK_KP_MINUS, BUTTON_VOLUME_DOWN},
 };
+static const int KEY_BUTTON_COUNT = sizeof KEY_BUTTONS / sizeof KEY_BUTTONS[0];
 
 int key_to_button(SDLKey key) {
-    for (const KeyButton &entry : KEY_BUTTONS) {
-        if (entry.key == key) {
-            return entry.button;
+    for (int k = 0; k < KEY_BUTTON_COUNT; k++) {
+        if (KEY_BUTTONS[k].key == key) {
+            return KEY_BUTTONS[k].button;
         }
     }
     return -1;

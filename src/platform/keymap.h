@@ -1,5 +1,6 @@
 // The desktop's stand-ins for the console's pad: keys and a gamepad hat as button indices.
-#pragma once
+#ifndef CROSSINGS_KEYMAP_H
+#define CROSSINGS_KEYMAP_H
 
 #include <SDL.h>
 
@@ -8,3 +9,5 @@ int key_to_button(SDLKey key);
 
 // The stick position a gamepad hat value stands for, or -1 when centred.
 int hat_to_button(Uint8 hat);
+
+#endif

@@ -1,5 +1,6 @@
 // The console's pad, the clock and the launcher, as the rest of the program sees them.
-#pragma once
+#ifndef CROSSINGS_PLATFORM_H
+#define CROSSINGS_PLATFORM_H
 
 #include "buttons.h"
 
@@ -22,3 +23,5 @@ void set_up_window();
 
 // Replaces the process with the console's menu launcher; returns only when that fails.
 void launch_menu();
+
+#endif

@@ -3,7 +3,7 @@
 #include "platform_null.h"
 #include "platform.h"
 
-constexpr int QUEUE_SIZE = 256;
+static const int QUEUE_SIZE = 256;
 
 // The driver's own state: the queued pad events and the fake millisecond clock.
 static SDL_Event queue[QUEUE_SIZE];

@@ -1,5 +1,6 @@
 // The headless driver's controls: a fake clock that advances only when slept on.
-#pragma once
+#ifndef CROSSINGS_PLATFORM_NULL_H
+#define CROSSINGS_PLATFORM_NULL_H
 
 #include <SDL.h>
 
@@ -7,3 +8,5 @@ void null_set_ticks(Uint32 ticks);
 
 // Queues a joystick button press or release as the pad would report it.
 void null_push_button(int button, bool down);
+
+#endif

@@ -3,12 +3,12 @@
 #include "keymap.h"
 #include "platform.h"
 
-#include <cstdio>
+#include <stdio.h>
 #include <unistd.h>
 
 // The driver's own state: the handler for SDL's quit event, the hat's last position, and a
 // second event produced by one hat movement (a release and a press).
-static void (*quitHandler)() = nullptr;
+static void (*quitHandler)() = NULL;
 static int hatButton = -1;
 static bool havePending = false;
 static SDL_Event pendingEvent;
@@ -53,7 +53,7 @@ int poll_event(SDL_Event *event) {
     while (SDL_PollEvent(event)) {
         switch (event->type) {
         case SDL_QUIT:
-            if (quitHandler != nullptr) {
+            if (quitHandler != NULL) {
                 quitHandler();
             }
             return 1;
@@ -96,8 +96,9 @@ void set_up_window() {
 }
 
 void launch_menu() {
-    std::fflush(stdout);
+    fflush(stdout);
     // When the directory is missing the launcher is looked up where we are; exec then fails.
-    [[maybe_unused]] int moved = chdir("/usr/gp2x");
-    execl("./gp2xmenu", "./gp2xmenu", static_cast<char *>(nullptr));
+    int moved = chdir("/usr/gp2x");
+    (void)moved;
+    execl("./gp2xmenu", "./gp2xmenu", static_cast<char *>(NULL));
 }

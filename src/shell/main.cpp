@@ -3,14 +3,14 @@
 #include "play_game.h"
 #include "shell.h"
 
-#include <cstdio>
+#include <stdio.h>
 
 int main(int, char **) {
     int lastScore = -1;
     // One line at a time, so the progress lines show as they happen even through a pipe.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    setvbuf(stdout, NULL, _IOLBF, 0);
     if (init_all() == -1) {
-        std::puts("Init error");
+        puts("Init error");
         return 1;
     }
     set_quit_handler(quit_program);
@@ -20,7 +20,7 @@ int main(int, char **) {
         if (choice == -1) {
             break;
         }
-        std::puts("Starting game");
+        puts("Starting game");
         lastScore = play_game(choice);
     }
     shutdown_and_launch_menu();

@@ -6,21 +6,21 @@
 #include "screen.h"
 #include "text.h"
 
-#include <cstdio>
+#include <stdio.h>
 
-constexpr int SCORE_TEXT_SIZE = 20;
-constexpr int MENU_FONT_SIZE = 15;
+static const int SCORE_TEXT_SIZE = 20;
+static const int MENU_FONT_SIZE = 15;
 
 int run_menu(int lastScore) {
     int done = 0;
     int quit = 0;
     int mode = 0;
     SDL_Surface *picture = load_sprite("data/images/menu.png");
-    draw_sprite(picture, nullptr, nullptr);
+    draw_sprite(picture, NULL, NULL);
     if (lastScore > 0) {
         char text[SCORE_TEXT_SIZE];
         open_font(MENU_FONT_SIZE);
-        std::snprintf(text, sizeof text, "Score: %d", lastScore);
+        snprintf(text, sizeof text, "Score: %d", lastScore);
         draw_text(100, 30, text, 255, 255, 0);
         close_font();
     }

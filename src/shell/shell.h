@@ -1,5 +1,6 @@
 // The program shell: start-up, the splash and menu screens, shut-down.
-#pragma once
+#ifndef CROSSINGS_SHELL_H
+#define CROSSINGS_SHELL_H
 
 // Starts SDL, the joystick, the font engine, the screen and the mixer, in that order.
 // Returns 0, or -1 at the first failure (nothing started is undone).
@@ -13,10 +14,13 @@ int init_audio();
 void shutdown_and_launch_menu();
 
 // The end of the program from any screen: shut down, try the launcher, exit with status 0.
-[[noreturn]] void quit_program();
+// Does not return.
+void quit_program();
 
 void show_splash();
 
 // Shows the menu (with lastScore when it is above 0) and waits for a choice:
 // returns MODE_TIMED, MODE_LIVES or -1 for quit.
 int run_menu(int lastScore);
+
+#endif

@@ -5,12 +5,12 @@
 #include "screen.h"
 #include "sound.h"
 
-constexpr Uint32 SPLASH_MS = 2100;
+static const Uint32 SPLASH_MS = 2100;
 
 void show_splash() {
     SDL_Surface *picture = load_sprite("data/images/quillworks.png");
     play_jingle("data/music/quill.wav");
-    draw_sprite(picture, nullptr, nullptr);
+    draw_sprite(picture, NULL, NULL);
     present_screen();
     sleep_ms(SPLASH_MS);
     free_sprite(picture);

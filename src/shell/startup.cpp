@@ -7,12 +7,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
-#include <cstdio>
-#include <cstdlib>
+#include <stdio.h>
+#include <stdlib.h>
 
-constexpr int AUDIO_RATE = 22050;
-constexpr int AUDIO_CHANNELS = 2;
-constexpr int AUDIO_BUFFER = 128;
+static const int AUDIO_RATE = 22050;
+static const int AUDIO_CHANNELS = 2;
+static const int AUDIO_BUFFER = 128;
 
 int init_sdl() {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
@@ -33,8 +33,8 @@ int create_screen() {
     set_up_window();
     SDL_Surface *surface =
         SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_DEPTH, SDL_HWSURFACE | SDL_DOUBLEBUF);
-    if (surface == nullptr) {
-        std::puts("Error creating screen");
+    if (surface == NULL) {
+        puts("Error creating screen");
         return -1;
     }
     set_screen(surface);
@@ -65,5 +65,5 @@ void shutdown_and_launch_menu() {
 
 void quit_program() {
     shutdown_and_launch_menu();
-    std::exit(0);
+    exit(0);
 }
