@@ -1,0 +1,6 @@
+# The game's sources and headers as strict C++98, each on its own, and the build's flags for them.
+string(JOIN " " crossings_sdl_cflags ${CROSSINGS_SDL_CFLAGS})
+add_test(NAME cxx98_sources
+         COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/cxx98_sources.py ${CMAKE_CXX_COMPILER}
+                 ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR} "${crossings_sdl_cflags}")
+set_tests_properties(cxx98_sources PROPERTIES LABELS unit TIMEOUT 300)
