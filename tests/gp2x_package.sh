@@ -1,7 +1,10 @@
 #!/bin/sh
 # Runs the console build end to end with a stand-in toolchain: Debian's arm-linux-gnueabi
 # compilers under the console prefix, an sdl-config, and stub SDL libraries made from the
-# symbols the game uses. Checks the compile flags, the static ARM program and the zip's layout.
+# symbols the game uses. Checks the compile flags (the console's CPU, strict C++98 for the game's
+# sources), that the game calls only what the console's SDL versions have, the static ARM program
+# and the zip's layout. It proves what the build does, not that the program runs on the console:
+# Debian's compiler makes EABI code, which the console's kernel cannot run.
 # Called by ctest (tests/arm.cmake): gp2x_package.sh CMAKE SOURCE_DIR WORK_DIR.
 # Exits 77 (skipped) when the cross compiler is missing.
 set -eu
@@ -94,6 +97,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 symbols=$(find "$build" -name '*.o' -exec arm-linux-gnueabi-nm -u {} + |
     awk '$1 == "U" && $2 ~ /^(SDL|IMG|Mix|TTF)_/ { print $2 }' | sort -u)
 [ -n "$symbols" ] || fail "no SDL symbols found in the objects: $(tail -20 "$work/first.log")"
+newer=$(echo "$symbols" | grep -v -x -F -f "$src/tests/arm/console_calls.txt" || true)
+[ -z "$newer" ] || fail "calls not checked against the console's SDL versions (see \
+tests/arm/console_calls.txt): $(echo $newer)"
 make_lib z "" z_stub
 make_lib png "z" png_stub
 make_lib freetype "z" freetype_stub
@@ -106,12 +112,19 @@ make_lib SDL_mixer "mikmod SDL" $(echo "$symbols" | grep '^Mix_' || true)
 "$cmake" --build "$build" --target gp2x-package --parallel "$jobs" >"$work/build.log" 2>&1 ||
     fail "building gp2x-package failed: $(tail -30 "$work/build.log")"
 
-# Every compile, the compiler checks included, must carry the console's CPU and float flags.
-for flag in -mcpu=arm920t -mfloat-abi=soft; do
-    unflagged=$(grep -e ' -c ' "$work/compiler.log" | grep -v -e "$flag" | head -1)
-    [ -z "$unflagged" ] || fail "compiled without $flag: $unflagged"
-done
+# Every compile, the compiler checks included, must carry the console's CPU, and none may force a
+# float ABI other than the toolchain's own. Every game source is compiled as strict C++98, so a
+# newer construct fails the build as it would on the console's GCC 4.x.
 grep -q -e ' -c ' "$work/compiler.log" || fail "no compile went through the console compiler"
+unflagged=$(grep -e ' -c ' "$work/compiler.log" | grep -v -e -mcpu=arm920t | head -1)
+[ -z "$unflagged" ] || fail "compiled without -mcpu=arm920t: $unflagged"
+floated=$(grep -e '-mfloat-abi' -e '-msoft-float' -e '-mhard-float' "$work/compiler.log" | head -1)
+[ -z "$floated" ] || fail "a float option was forced: $floated"
+grep -q -e "$src/src/.*\.cpp" "$work/compiler.log" || fail "no game source was compiled"
+for flag in -std=c++98 -pedantic-errors; do
+    unflagged=$(grep -e "$src/src/.*\.cpp" "$work/compiler.log" | grep -v -e " $flag" | head -1)
+    [ -z "$unflagged" ] || fail "game source compiled without $flag: $unflagged"
+done
 
 zip="$build/crossings-gp2x.zip"
 [ -f "$zip" ] || fail "no $zip"
