@@ -1,5 +1,6 @@
-// Checks of the game's data files: picture sizes, transparency, readable text areas, the tune
-// (its length and its sound when mixed) and the splash jingle.
+// Checks of the game's data files: picture sizes, transparency, crossing tiles that read without
+// colour, readable text areas, the tune (its length and its sound when mixed) and the splash
+// jingle.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -203,6 +205,138 @@ TEST(Tiles, VerticalAndHorizontalLookDifferent) {
     }
     EXPECT_GT(differing, 60);
 }
+
+// How bright a colour looks to a player, on the 0 to 255 scale of ITU-R BT.601 luma.
+using Brightness = double (*)(const Rgba &);
+
+double bt601_luma(double r, double g, double b) {
+    return 0.299 * r + 0.587 * g + 0.114 * b;
+}
+
+double srgb_to_linear(int v) {
+    double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+}
+
+double linear_to_srgb(double v) {
+    v = std::clamp(v, 0.0, 1.0);
+    return 255.0 * (v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055);
+}
+
+using Deficiency = double[3][3];
+
+// Machado, Oliveira and Fernandes (2009), "A Physiologically-based Model for Simulation of Color
+// Vision Deficiency", at severity 1.0; the matrices work on linear RGB.
+const Deficiency PROTANOPIA = {{0.152286, 1.052583, -0.204868},
+                               {0.114503, 0.786281, 0.099216},
+                               {-0.003882, -0.048116, 1.051998}};
+const Deficiency DEUTERANOPIA = {{0.367322, 0.860646, -0.227968},
+                                 {0.280085, 0.672501, 0.047413},
+                                 {-0.011820, 0.042940, 0.968881}};
+
+// The luma of the colour as the deficiency shows it.
+double simulated_luma(const Deficiency &m, const Rgba &c) {
+    double lin[3] = {srgb_to_linear(c.r), srgb_to_linear(c.g), srgb_to_linear(c.b)};
+    double out[3];
+    for (int i = 0; i < 3; i++) {
+        out[i] = linear_to_srgb(m[i][0] * lin[0] + m[i][1] * lin[1] + m[i][2] * lin[2]);
+    }
+    return bt601_luma(out[0], out[1], out[2]);
+}
+
+struct TileView {
+    const char *name;
+    Brightness brightness;
+};
+
+const TileView TILE_VIEWS[] = {
+    {"Greyscale", [](const Rgba &c) { return bt601_luma(c.r, c.g, c.b); }},
+    {"Protanopia", [](const Rgba &c) { return simulated_luma(PROTANOPIA, c); }},
+    {"Deuteranopia", [](const Rgba &c) { return simulated_luma(DEUTERANOPIA, c); }},
+};
+
+// How far in from a tile's edge the player reads an entry: the outer three rows or columns,
+// without the corners, which belong to both roads.
+constexpr int ENTRY_DEPTH = 3;
+
+// The mean brightness of an entry must differ between the open and the closed tile by this much.
+// Measured against the first tiles (a one-pixel green strip across open entries, a two-pixel red
+// and white bar across closed ones), whose entries differed by only 25 to 44 levels in these
+// views, where the red and white bar looked much like the dashed lane markings; the gated tiles
+// differ by 110 to 128.
+constexpr double ENTRY_MARGIN = 60.0;
+
+// Along a closed entry the gate reads as one solid bar: the mean brightness across its depth
+// varies by at most this much from one end to the other (dashes vary by far more).
+constexpr double GATE_EVENNESS = 24.0;
+
+struct Entry {
+    const char *name;
+    bool vertical; // an entry of the vertical road (the tile's top or bottom edge)
+    bool far;      // the bottom or the right edge
+};
+
+const Entry ENTRIES[] = {
+    {"top", true, false}, {"bottom", true, true}, {"left", false, false}, {"right", false, true}};
+
+// Brightness of an entry's band at each position along the entry, averaged across its depth.
+std::vector<double> entry_profile(const Picture &tile, const Entry &entry, Brightness brightness) {
+    int length = entry.vertical ? tile.w : tile.h;
+    int across = entry.vertical ? tile.h : tile.w;
+    std::vector<double> profile;
+    for (int along = ENTRY_DEPTH; along < length - ENTRY_DEPTH; along++) {
+        double sum = 0;
+        for (int d = 0; d < ENTRY_DEPTH; d++) {
+            int in = entry.far ? across - 1 - d : d;
+            sum += brightness(entry.vertical ? tile.at(along, in) : tile.at(in, along));
+        }
+        profile.push_back(sum / ENTRY_DEPTH);
+    }
+    return profile;
+}
+
+double mean(const std::vector<double> &values) {
+    double sum = 0;
+    for (double v : values) {
+        sum += v;
+    }
+    return sum / static_cast<double>(values.size());
+}
+
+// Names a view in gtest's messages.
+void PrintTo(const TileView &view, std::ostream *out) {
+    *out << view.name;
+}
+
+class TilesWithoutColour : public ::testing::TestWithParam<TileView> {};
+
+// Every entry of a crossing looks clearly brighter or darker when it is closed than when it is
+// open, and a closed entry is barred by one solid gate, in greyscale and to players who cannot
+// tell red from green.
+TEST_P(TilesWithoutColour, OpenAndClosedEntriesDifferInBrightnessAndShape) {
+    const TileView &view = GetParam();
+    Picture vert;
+    Picture horz;
+    ASSERT_TRUE(load_picture("data/images/roadvert.png", vert));
+    ASSERT_TRUE(load_picture("data/images/roadhorz.png", horz));
+    for (const Entry &entry : ENTRIES) {
+        const Picture &open = entry.vertical ? vert : horz;
+        const Picture &closed = entry.vertical ? horz : vert;
+        std::vector<double> openProfile = entry_profile(open, entry, view.brightness);
+        std::vector<double> closedProfile = entry_profile(closed, entry, view.brightness);
+        EXPECT_GE(std::abs(mean(closedProfile) - mean(openProfile)), ENTRY_MARGIN)
+            << entry.name << " entry: open " << mean(openProfile) << ", closed "
+            << mean(closedProfile);
+        auto [low, high] = std::minmax_element(closedProfile.begin(), closedProfile.end());
+        EXPECT_LE(*high - *low, GATE_EVENNESS)
+            << entry.name << " entry: the closed gate runs from " << *low << " to " << *high;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, TilesWithoutColour, ::testing::ValuesIn(TILE_VIEWS),
+                         [](const ::testing::TestParamInfo<TileView> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // Where the game writes text onto a picture, every pixel under it contrasts with the text:
 // the status line (200, 20, 100) on the playfield's top strip, the yellow score on the menu.

@@ -247,8 +247,14 @@ def make_bg():
     return img
 
 
-# One crossing tile covering the whole box: asphalt, the open road's centre marking running
-# through, green go-strips across its entries and red and white barriers across the others.
+# Gate across a closed entry, from the outer edge inwards: a solid bright bar with a red core,
+# clear of the asphalt and of the dashed markings whatever colours the player sees, and a dark
+# inner edge that makes it a barrier rather than paint.
+GATE = [WHITE, RED, WHITE, INK]
+
+
+# One crossing tile covering the whole box: asphalt, the open road's centre line and lane arrows
+# running straight through, and a solid gate across each entry of the road that is held.
 def make_tile(vertical_open):
     img = Image.new("RGB", (TILE_W, TILE_H), ASPHALT)
     draw = ImageDraw.Draw(img)
@@ -259,20 +265,18 @@ def make_tile(vertical_open):
     hc = HORIZONTAL_CENTRES[0] - 80
     if vertical_open:
         dashes(draw, True, vc, 0, TILE_H - 1, YELLOW)
-        draw.line([1, 0, TILE_W - 2, 0], fill=GREEN)
-        draw.line([1, TILE_H - 1, TILE_W - 2, TILE_H - 1], fill=GREEN)
-        for y in range(1, TILE_H - 1):
-            c = RED if (y // 3) % 2 == 0 else WHITE
-            draw.line([0, y, 1, y], fill=c)
-            draw.line([TILE_W - 2, y, TILE_W - 1, y], fill=c)
+        arrow(img, vc - 6, TILE_H // 2, "down")
+        arrow(img, vc + 6, TILE_H // 2, "up")
+        for depth, colour in enumerate(GATE):
+            draw.line([depth, 1, depth, TILE_H - 2], fill=colour)
+            draw.line([TILE_W - 1 - depth, 1, TILE_W - 1 - depth, TILE_H - 2], fill=colour)
     else:
         dashes(draw, False, hc, 0, TILE_W - 1, YELLOW)
-        draw.line([0, 1, 0, TILE_H - 2], fill=GREEN)
-        draw.line([TILE_W - 1, 1, TILE_W - 1, TILE_H - 2], fill=GREEN)
-        for x in range(1, TILE_W - 1):
-            c = RED if (x // 3) % 2 == 0 else WHITE
-            draw.line([x, 0, x, 1], fill=c)
-            draw.line([x, TILE_H - 2, x, TILE_H - 1], fill=c)
+        arrow(img, TILE_W // 2, hc - 5, "right")
+        arrow(img, TILE_W // 2, hc + 6, "left")
+        for depth, colour in enumerate(GATE):
+            draw.line([1, depth, TILE_W - 2, depth], fill=colour)
+            draw.line([1, TILE_H - 1 - depth, TILE_W - 2, TILE_H - 1 - depth], fill=colour)
     return img
 
 
