@@ -10,11 +10,7 @@ cmake=$1
 build=$2
 work=$3
 app_id=net.quillworks.crossings
-
-fail() {
-    echo "install_run: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/installed_game.sh"
 
 rm -rf "$work"
 mkdir -p "$work/elsewhere"
@@ -48,36 +44,8 @@ fi
 program=$(cd "$usr/$CROSSINGS_PROGRAMDIR" && pwd -P)/crossings
 data_parent=$(cd "$usr/$CROSSINGS_DATADIR" && pwd -P)
 
-# run_game COMMAND SECONDS: starts COMMAND from another directory, checks after SECONDS that
-# the installed program is running beside data/, then ends it with SIGTERM (a window close),
-# after which it must exit with status 0.
-run_game() {
-    log="$work/run.log"
-    (cd "$work/elsewhere" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec "$1") >"$log" 2>&1 &
-    pid=$!
-    sleep "$2"
-    if ! kill -0 "$pid" 2>/dev/null; then
-        status=0
-        wait "$pid" || status=$?
-        fail "$1 ended early with status $status: $(cat "$log")"
-    fi
-    cwd=$(readlink "/proc/$pid/cwd")
-    exe=$(readlink "/proc/$pid/exe")
-    kill -TERM "$pid"
-    # The watchdog must not hold ctest's output open, or ctest waits for it.
-    (sleep 10 && kill -KILL "$pid") >/dev/null 2>&1 &
-    watchdog=$!
-    status=0
-    wait "$pid" || status=$?
-    kill "$watchdog" 2>/dev/null || true
-    [ "$exe" = "$program" ] || fail "$1 runs $exe, not $program"
-    [ "$cwd" = "$data_parent" ] || fail "$1 runs in $cwd, not $data_parent"
-    ! grep -q "Init error" "$log" || fail "$1: $(cat "$log")"
-    [ "$status" -eq 0 ] || fail "$1 exited with status $status after SIGTERM: $(cat "$log")"
-}
-
 # Long enough to get past the splash into the menu.
-run_game "$usr/$CROSSINGS_BINDIR/crossings" 3
+run_game "$usr/$CROSSINGS_BINDIR/crossings" 3 "$program" "$data_parent"
 ln -s "$usr/$CROSSINGS_BINDIR/crossings" "$work/elsewhere/crossings-link"
-run_game "$work/elsewhere/crossings-link" 1
+run_game "$work/elsewhere/crossings-link" 1 "$program" "$data_parent"
 echo "install_run: installed tree starts from another directory"
