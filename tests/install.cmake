@@ -1,5 +1,5 @@
-# The desktop install test: cmake --install into a DESTDIR, then the installed crossings command
-# started from elsewhere under the dummy drivers (label install).
+# The install tests (label install): cmake --install into a DESTDIR, then the installed crossings
+# command started from elsewhere under the dummy drivers; and the Debian package.
 add_test(NAME install_run
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install_run.sh ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR}
                  ${CMAKE_BINARY_DIR}/install-test)
@@ -11,3 +11,10 @@ set(CROSSINGS_INSTALL_TEST_ENV
     CROSSINGS_MANDIR=${CMAKE_INSTALL_MANDIR})
 set_tests_properties(install_run PROPERTIES LABELS install TIMEOUT 120
                                             ENVIRONMENT "${CROSSINGS_INSTALL_TEST_ENV}")
+
+# The Debian package: built by scripts/package, checked with lintian and dpkg-deb, unpacked and
+# started; as root also installed with apt-get, played to the menu and out, and purged.
+add_test(NAME package_run
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/package_run.sh ${CMAKE_SOURCE_DIR}
+                 ${CMAKE_BINARY_DIR}/package-test ${PROJECT_VERSION} ${CROSSINGS_E2E_PYTHON})
+set_tests_properties(package_run PROPERTIES LABELS install TIMEOUT 900)

@@ -131,7 +131,8 @@ class XServer:
 
 
 class Program:
-    """The built crossings running under an X server, its output read line by line as it comes."""
+    """The built crossings running under an X server, its output read line by line as it comes.
+    exe is the program's path, or a command line as a list."""
 
     def __init__(self, exe, cwd, xserver=None, env=None):
         self.xserver = xserver
@@ -144,7 +145,8 @@ class Program:
             full_env["DISPLAY"] = xserver.display
         full_env.update(env or {})
         self.started = time.monotonic()
-        self.proc = subprocess.Popen([exe], cwd=cwd, env=full_env, stdout=subprocess.PIPE,
+        command = list(exe) if isinstance(exe, (list, tuple)) else [exe]
+        self.proc = subprocess.Popen(command, cwd=cwd, env=full_env, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
         self.lines = []  # (seconds since start, text)
         self.stderr = b""
