@@ -7,6 +7,7 @@
 
 int main(int, char **) {
     int lastScore = -1;
+    protect_standard_streams();
     // One line at a time, so the progress lines show as they happen even through a pipe.
     setvbuf(stdout, NULL, _IOLBF, 0);
     if (init_all() == -1) {

@@ -2,6 +2,11 @@
 #ifndef CROSSINGS_SHELL_H
 #define CROSSINGS_SHELL_H
 
+// Called by main before anything else: ignores SIGPIPE, so a reader of standard output that
+// goes away stops nothing, and opens /dev/null onto whichever of standard input, output and
+// error is closed, so that nothing opened later (SDL's X connection) takes its place.
+void protect_standard_streams();
+
 // Starts SDL, the joystick, the font engine, the screen and the mixer, in that order.
 // Returns 0, or -1 at the first failure (nothing started is undone).
 int init_all();

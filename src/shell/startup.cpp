@@ -7,12 +7,26 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 static const int AUDIO_RATE = 22050;
 static const int AUDIO_CHANNELS = 2;
 static const int AUDIO_BUFFER = 128;
+
+void protect_standard_streams() {
+    signal(SIGPIPE, SIG_IGN);
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; fd++) {
+        // open gives the lowest free descriptor, which is this one.
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF && open("/dev/null", O_RDWR) == -1) {
+            return;
+        }
+    }
+}
 
 int init_sdl() {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
@@ -60,6 +74,9 @@ int init_all() {
 void shutdown_and_launch_menu() {
     Mix_CloseAudio();
     SDL_Quit();
+    // The launcher starts with SIGPIPE as programs expect it, not ignored as here.
+    fflush(stdout);
+    signal(SIGPIPE, SIG_DFL);
     launch_menu();
 }
 

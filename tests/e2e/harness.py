@@ -132,9 +132,12 @@ class XServer:
 
 class Program:
     """The built crossings running under an X server, its output read line by line as it comes.
-    exe is the program's path, or a command line as a list."""
 
-    def __init__(self, exe, cwd, xserver=None, env=None):
+    exe is the program's path, or a command line as a list. stdout_lines, when given, is how many
+    lines are read before the reading end of the output pipe is closed. closed_fds are standard
+    descriptors (0, 1, 2) the program starts with closed; closed output is not read."""
+
+    def __init__(self, exe, cwd, xserver=None, env=None, stdout_lines=None, closed_fds=()):
         self.xserver = xserver
         full_env = dict(os.environ)
         full_env.pop("SDL_VIDEODRIVER", None)
@@ -144,10 +147,17 @@ class Program:
         if xserver is not None:
             full_env["DISPLAY"] = xserver.display
         full_env.update(env or {})
-        self.started = time.monotonic()
         command = list(exe) if isinstance(exe, (list, tuple)) else [exe]
-        self.proc = subprocess.Popen(command, cwd=cwd, env=full_env, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
+        if closed_fds:
+            # The shell closes them and then becomes the program, keeping its process id.
+            closing = " ".join(f"{fd}>&-" for fd in closed_fds)
+            command = ["sh", "-c", f'exec "$@" {closing}', "sh"] + command
+        self.stdout_lines = stdout_lines
+        self.started = time.monotonic()
+        self.proc = subprocess.Popen(
+            command, cwd=cwd, env=full_env, stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL if 1 in closed_fds else subprocess.PIPE,
+            stderr=subprocess.DEVNULL if 2 in closed_fds else subprocess.PIPE)
         self.lines = []  # (seconds since start, text)
         self.stderr = b""
         self.cond = threading.Condition()
@@ -158,14 +168,20 @@ class Program:
         self.window_id = None
 
     def _read(self):
+        if self.proc.stdout is None:
+            return
         for raw in self.proc.stdout:
             with self.cond:
                 self.lines.append((time.monotonic() - self.started, raw.decode(errors="replace")
                                    .rstrip("\n")))
                 self.cond.notify_all()
+                if self.stdout_lines is not None and len(self.lines) >= self.stdout_lines:
+                    break
+        self.proc.stdout.close()
 
     def _read_err(self):
-        self.stderr = self.proc.stderr.read()
+        if self.proc.stderr is not None:
+            self.stderr = self.proc.stderr.read()
 
     def texts(self, start=0):
         with self.cond:
@@ -223,6 +239,9 @@ class Program:
                        check=True)
 
     def shot(self):
+        # import waits for ever on a window that has gone.
+        if self.proc.poll() is not None:
+            raise AssertionError(f"ended with status {self.proc.returncode} before the screenshot")
         out = subprocess.run(["import", "-window", self.window(), "-depth", "8", "ppm:-"],
                              env=self.xserver.env(), check=True, capture_output=True).stdout
         image = parse_ppm(out)

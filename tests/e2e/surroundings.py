@@ -1,7 +1,8 @@
 """The real program in bad surroundings: every data file missing, cut short, full of random bytes
-or a directory in turn, no data directory at all, no sound device, no usable video driver. Where it can start it
-must get through the splash, a game and the menu and exit with status 0; where it cannot, it must
-say "Init error" and exit with status 1."""
+or a directory in turn, no data directory at all, no sound device, no usable video driver;
+standard output a pipe that closes early, or closed from the start. Where it can start it must
+get through the splash, a game and the menu, playing frames, and exit with status 0; where it
+cannot, it must say "Init error" and exit with status 1."""
 
 import os
 import random
@@ -47,6 +48,9 @@ CASES = (
      for spoil in (missing, truncated, random_bytes, directory) for name in DATA_FILES]
     + [{"name": "no data directory", "file": "", "spoil": no_data_dir},
        {"name": "no sound device", "env": {"SDL_AUDIODRIVER": "no-such-driver"}},
+       {"name": "output pipe closed after two lines", "stdout_lines": 2},
+       {"name": "standard output closed", "closed_fds": (1,)},
+       {"name": "standard input, output and error closed", "closed_fds": (0, 1, 2)},
        {"name": "no such video driver", "env": {"SDL_VIDEODRIVER": "no-such-driver"},
         "fails": True},
        {"name": "no X server", "env": {"SDL_VIDEODRIVER": "x11", "DISPLAY": ":bogus"},
@@ -86,6 +90,29 @@ def play_and_leave(program):
     assert program.texts().count("Starting game") == 1, program.texts()
 
 
+def play_unread(program, case):
+    """A timed game whose output nobody reads beyond the lines the case allows: frames seen as
+    the screen changing (the clock, the cars), then Escape twice."""
+    program.window()
+    time.sleep(h.SPLASH_S + 0.4)
+    program.key("b")
+    if case.get("stdout_lines"):
+        program.wait_line(r"^Loaded images$", 6)
+    # Long enough for the next progress line to meet the closed pipe.
+    time.sleep(1.5)
+    first = program.shot()
+    time.sleep(1.1)
+    assert h.differing_pixels(first, program.shot()) > 0, "no frame played: the screen stood still"
+    program.key("Escape")
+    time.sleep(0.5)
+    program.key("Escape")
+    status = program.wait_exit(5)
+    assert status == 0, f"exit status {status}; stderr: {program.stderr[-500:]!r}"
+    if case.get("stdout_lines"):
+        assert program.texts() == ["Starting game", "Loaded images"], program.texts()
+    assert program.stderr == b"", f"stderr: {program.stderr[-500:]!r}"
+
+
 def check(case):
     if case.get("fails"):
         check_startup_failure(case)
@@ -94,8 +121,12 @@ def check(case):
         h.copy_data(BUILD, tmp)
         if "spoil" in case:
             case["spoil"](os.path.join(tmp, "data", case["file"]))
-        with h.Program(EXE, tmp, x, case.get("env")) as program:
-            play_and_leave(program)
+        with h.Program(EXE, tmp, x, case.get("env"), case.get("stdout_lines"),
+                       case.get("closed_fds", ())) as program:
+            if "stdout_lines" in case or "closed_fds" in case:
+                play_unread(program, case)
+            else:
+                play_and_leave(program)
 
 
 if __name__ == "__main__":
