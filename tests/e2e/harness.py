@@ -133,9 +133,10 @@ class XServer:
 class Program:
     """The built crossings running under an X server, its output read line by line as it comes.
 
-    exe is the program's path, or a command line as a list. stdout_lines, when given, is how many
-    lines are read before the reading end of the output pipe is closed. closed_fds are standard
-    descriptors (0, 1, 2) the program starts with closed; closed output is not read."""
+    exe is the program's path, or a command line as a list; env entries set to None are removed
+    from the environment. stdout_lines, when given, is how many lines are read before the reading
+    end of the output pipe is closed. closed_fds are standard descriptors (0, 1, 2) the program
+    starts with closed; closed output is not read."""
 
     def __init__(self, exe, cwd, xserver=None, env=None, stdout_lines=None, closed_fds=()):
         self.xserver = xserver
@@ -146,7 +147,11 @@ class Program:
         full_env["SDL_AUDIODRIVER"] = "dummy"
         if xserver is not None:
             full_env["DISPLAY"] = xserver.display
-        full_env.update(env or {})
+        for name, value in (env or {}).items():
+            if value is None:
+                full_env.pop(name, None)
+            else:
+                full_env[name] = value
         command = list(exe) if isinstance(exe, (list, tuple)) else [exe]
         if closed_fds:
             # The shell closes them and then becomes the program, keeping its process id.

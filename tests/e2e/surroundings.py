@@ -1,8 +1,8 @@
 """The real program in bad surroundings: every data file missing, cut short, full of random bytes
-or a directory in turn, no data directory at all, no sound device, no usable video driver;
-standard output a pipe that closes early, or closed from the start. Where it can start it must
-get through the splash, a game and the menu, playing frames, and exit with status 0; where it
-cannot, it must say "Init error" and exit with status 1."""
+or a directory in turn, no data directory at all, no sound device, no usable video driver, no
+display; standard output a pipe that closes early, or closed from the start. Where it can start
+it must get through the splash, a game and the menu, playing frames, and exit with status 0;
+where it cannot, it must say "Init error" and exit with status 1."""
 
 import os
 import random
@@ -55,6 +55,11 @@ CASES = (
         "fails": True},
        {"name": "no X server", "env": {"SDL_VIDEODRIVER": "x11", "DISPLAY": ":bogus"},
         "fails": True}]
+    # Without a display SDL 1.2 falls back on its terminal driver (sdl12-compat on SDL 2's
+    # offscreen one); with TERM unset the curses under the terminal driver gives up.
+    + [{"name": f"no display and no video driver, TERM {term or 'unset'}",
+        "env": {"DISPLAY": None, "WAYLAND_DISPLAY": None, "TERM": term}, "fails": True}
+       for term in ("xterm", None)]
 )
 
 # What a start-up failure may print: SDL itself refusing the driver, or (where SDL starts and only
