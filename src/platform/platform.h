@@ -21,7 +21,8 @@ void set_quit_handler(void (*handler)());
 // Names the window and turns key repeat off; called just before the video mode is set.
 void set_up_window();
 
-// Replaces the process with the console's menu launcher; returns only when that fails.
+// Replaces the process with the console's menu launcher in /usr/gp2x; returns only when that
+// fails (at once where /usr/gp2x is missing).
 void launch_menu();
 
 #endif

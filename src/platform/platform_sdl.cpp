@@ -97,8 +97,10 @@ void set_up_window() {
 
 void launch_menu() {
     fflush(stdout);
-    // When the directory is missing the launcher is looked up where we are; exec then fails.
-    int moved = chdir("/usr/gp2x");
-    (void)moved;
+    // Only where the console's launcher lives: without that directory there is nothing to hand
+    // over to, and a file of the launcher's name wherever the game was started must not run.
+    if (chdir("/usr/gp2x") != 0) {
+        return;
+    }
     execl("./gp2xmenu", "./gp2xmenu", static_cast<char *>(NULL));
 }

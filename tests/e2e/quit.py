@@ -1,6 +1,7 @@
 """Closing the window or SIGTERM ends the real program with status 0 from every screen that waits
 for the player: the menu, a game and the pause; during the splash, which reads no events, it ends
-as soon as the menu takes over."""
+as soon as the menu takes over. Where the console's launcher directory is missing, a file of the
+launcher's name in the working directory is never run, whichever way the program ends."""
 
 import os
 import sys
@@ -10,21 +11,20 @@ import harness as h
 
 CASES = [{"name": f"{how} at the {where}", "where": where, "how": how}
          for where in ("splash", "menu", "game", "pause") for how in ("close window", "SIGTERM")]
-CASES.append({"name": "Escape after a game hands over to the launcher", "where": "game",
-              "how": "Escape"})
+CASES += [{"name": f"{how} after a game runs no launcher from the working directory",
+           "where": "game", "how": how, "launcher": True} for how in ("Escape", "SIGTERM")]
 
-# A stand-in for the console's launcher. Where the console's directory is missing the program looks
-# for it in its working directory; this one notes how it was started and exits with its own status.
+# A file named like the console's launcher in the working directory; run, it would leave a note
+# and make the program's exit status its own.
 LAUNCHER = """#!/bin/sh
 echo "$0 $#" > launched.txt
 exit 7
 """
-LAUNCHER_STATUS = 7
 
 
 def check_launcher(case):
     if os.path.isdir("/usr/gp2x"):
-        return  # the real launcher's directory: the stand-in would not be used
+        return  # the console's launcher directory: the hand-over would go there
     with h.temp_dir("crossings-launcher-") as tmp, h.XServer() as x:
         h.copy_data(BUILD, tmp)
         with open(os.path.join(tmp, "gp2xmenu"), "w") as script:
@@ -33,18 +33,21 @@ def check_launcher(case):
         with h.Program(EXE, tmp, x) as program:
             h.start_game(program, "b")
             time.sleep(0.3)
-            program.key("Escape")
-            time.sleep(0.5)
-            program.key("Escape")
+            if case["how"] == "SIGTERM":
+                program.terminate()
+            else:
+                program.key("Escape")
+                time.sleep(0.5)
+                program.key("Escape")
             status = program.wait_exit(3)
-            assert status == LAUNCHER_STATUS, f"exit status {status}: the launcher did not run"
-            with open(os.path.join(tmp, "launched.txt")) as note:
-                assert note.read().split() == ["./gp2xmenu", "0"]
+            assert status == 0, f"exit status {status}; stderr: {program.stderr[-500:]!r}"
+            assert not os.path.exists(os.path.join(tmp, "launched.txt")), "the file was run"
             assert "Set up roads" in program.texts(), program.texts()
+            assert any(h.CREATED_RE.match(t) for t in program.texts()), "no frame played"
 
 
 def check(case):
-    if case["how"] == "Escape":
+    if case.get("launcher"):
         check_launcher(case)
         return
     with h.XServer() as x, h.Program(EXE, BUILD, x) as program:
