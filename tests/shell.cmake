@@ -5,3 +5,6 @@ crossings_gtest(test_platform SOURCES test_platform.cpp LIBS crossings_shell cro
 crossings_gtest(test_menu SOURCES test_menu.cpp
                 LIBS crossings_shell crossings_media crossings_platform_sdl)
 
+
+# Tests of the checks made on data files before they are loaded.
+crossings_gtest(test_data_file SOURCES test_data_file.cpp LIBS crossings_media)

@@ -1,6 +1,8 @@
 // The display surface and sprites: loading, drawing and presenting.
 #include "screen.h"
 
+#include "data_file.h"
+
 #include <SDL_image.h>
 #include <stdio.h>
 
@@ -15,7 +17,7 @@ SDL_Surface *get_screen() {
 }
 
 SDL_Surface *load_sprite(const char *path) {
-    SDL_Surface *loaded = IMG_Load(path);
+    SDL_Surface *loaded = is_regular_file(path) ? IMG_Load(path) : NULL;
     if (loaded == NULL) {
         fprintf(stderr, "crossings: cannot load %s\n", path);
         return NULL;

@@ -1,6 +1,7 @@
 // Music, the splash jingle, the master volume and the pause.
 #include "sound.h"
 
+#include "data_file.h"
 #include "platform.h"
 
 #include <stdio.h>
@@ -55,7 +56,7 @@ Mix_Music *start_music(const char *path) {
     if (!mixer_open()) {
         return NULL;
     }
-    Mix_Music *music = Mix_LoadMUS(path);
+    Mix_Music *music = is_regular_file(path) ? Mix_LoadMUS(path) : NULL;
     if (music == NULL) {
         fprintf(stderr, "crossings: cannot load %s\n", path);
         return NULL;
@@ -78,7 +79,7 @@ void play_jingle(const char *path) {
     if (!mixer_open()) {
         return;
     }
-    SDL_RWops *stream = SDL_RWFromFile(path, "rb");
+    SDL_RWops *stream = is_regular_file(path) ? SDL_RWFromFile(path, "rb") : NULL;
     Mix_Chunk *jingle = stream != NULL ? Mix_LoadWAV_RW(stream, 1) : NULL;
     if (jingle == NULL) {
         fprintf(stderr, "crossings: cannot load %s\n", path);

@@ -18,13 +18,14 @@ void set_volume(int volume);
 void pause_game();
 
 // Loads a module and starts it repeating for ever; null (and silence) when the mixer is
-// closed or the file cannot be read.
+// closed or the file cannot be read or is not a regular file.
 Mix_Music *start_music(const char *path);
 
 // Halts and releases music made by start_music; null is allowed.
 void stop_music(Mix_Music *music);
 
 // Plays a WAV once on the first free channel; the sample is kept for the rest of the run.
+// Silence when the file cannot be read or is not a regular file.
 void play_jingle(const char *path);
 
 #endif

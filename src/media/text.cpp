@@ -1,6 +1,7 @@
 // Text drawing with the one open TrueType font.
 #include "text.h"
 
+#include "data_file.h"
 #include "screen.h"
 
 #include <stdio.h>
@@ -10,7 +11,7 @@ TTF_Font *currentFont = NULL;
 static const char *const FONT_PATH = "data/font/font.ttf";
 
 void open_font(int pointSize) {
-    currentFont = TTF_OpenFont(FONT_PATH, pointSize);
+    currentFont = is_regular_file(FONT_PATH) ? TTF_OpenFont(FONT_PATH, pointSize) : NULL;
     if (currentFont == NULL) {
         fprintf(stderr, "crossings: cannot load %s\n", FONT_PATH);
     }

@@ -6,7 +6,8 @@
 
 extern TTF_Font *currentFont;
 
-// Opens data/font/font.ttf at the given size into currentFont (null when it cannot be read).
+// Opens data/font/font.ttf at the given size into currentFont (null when it cannot be read or
+// is not a regular file).
 void open_font(int pointSize);
 void close_font();
 

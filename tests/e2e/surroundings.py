@@ -1,8 +1,8 @@
-"""The real program in bad surroundings: every data file missing, cut short, full of random bytes
-or a directory in turn, no data directory at all, no sound device, no usable video driver, no
-display; standard output a pipe that closes early, or closed from the start. Where it can start
-it must get through the splash, a game and the menu, playing frames, and exit with status 0;
-where it cannot, it must say "Init error" and exit with status 1."""
+"""The real program in bad surroundings: every data file missing, cut short, full of random bytes,
+a directory or a FIFO in turn; no data directory at all; no sound device; no usable video driver;
+no display; standard output a pipe that closes early, or closed from the start. Where it can
+start it must get through the splash, a game and the menu, playing frames, and exit with status
+0; where it cannot, it must say "Init error" and exit with status 1."""
 
 import os
 import random
@@ -39,13 +39,26 @@ def directory(path):
     os.mkdir(path)
 
 
+def fifo(path):
+    os.remove(path)
+    os.mkfifo(path)
+
+
 def no_data_dir(path):
     shutil.rmtree(path)
 
 
+def refused(name):
+    return f"crossings: cannot load data/{name}"
+
+
+# Spoils after which the program names the file on standard error as one it cannot load.
+NAMED_SPOILS = (missing, directory, fifo)
+
 CASES = (
-    [{"name": f"{spoil.__name__} {name}", "file": name, "spoil": spoil}
-     for spoil in (missing, truncated, random_bytes, directory) for name in DATA_FILES]
+    [{"name": f"{spoil.__name__} {name}", "file": name, "spoil": spoil,
+      "stderr": refused(name) if spoil in NAMED_SPOILS else None}
+     for spoil in (missing, truncated, random_bytes, directory, fifo) for name in DATA_FILES]
     + [{"name": "no data directory", "file": "", "spoil": no_data_dir},
        {"name": "no sound device", "env": {"SDL_AUDIODRIVER": "no-such-driver"}},
        {"name": "output pipe closed after two lines", "stdout_lines": 2},
@@ -77,7 +90,12 @@ def check_startup_failure(case):
         assert program.texts() in FAILURE_OUTPUTS, f"output: {program.texts()}"
 
 
-def play_and_leave(program):
+def check_stderr(program, line):
+    lines = program.stderr.decode(errors="replace").splitlines()
+    assert line in lines, f"no {line!r} on standard error: {lines}"
+
+
+def play_and_leave(program, case):
     """A timed game with a pause and the volume keys, left with Escape; then Escape on the menu."""
     h.start_game(program, "b")
     time.sleep(0.5)
@@ -93,6 +111,9 @@ def play_and_leave(program):
     stray = [t for t in program.texts() if t not in ALLOWED and not h.CREATED_RE.match(t)]
     assert not stray, f"unexpected output lines: {stray}"
     assert program.texts().count("Starting game") == 1, program.texts()
+    assert any(h.CREATED_RE.match(t) for t in program.texts()), "no frame played: no car created"
+    if case.get("stderr"):
+        check_stderr(program, case["stderr"])
 
 
 def play_unread(program, case):
@@ -131,7 +152,7 @@ def check(case):
             if "stdout_lines" in case or "closed_fds" in case:
                 play_unread(program, case)
             else:
-                play_and_leave(program)
+                play_and_leave(program, case)
 
 
 if __name__ == "__main__":
