@@ -1,5 +1,6 @@
 // Sprites, text, the master volume and the pause, on a real screen under the dummy drivers.
 #include "platform.h"
+#include "png_file.h"
 #include "sdl_fixture.h"
 #include "sound.h"
 #include "text.h"
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -19,17 +21,14 @@ class Media : public ::testing::Test {
     }
 };
 
-// Writes a 4x1 BMP with the given pixel colours and returns its path.
+// Writes a 4x1 PNG with the given pixel colours and returns its path.
 std::string write_strip(const char *name, const SDL_Color (&colours)[4]) {
-    SDL_Surface *strip = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 1, 24, 0xff, 0xff00, 0xff0000, 0);
-    for (int i = 0; i < 4; i++) {
-        SDL_Rect cell = {static_cast<Sint16>(i), 0, 1, 1};
-        SDL_FillRect(strip, &cell,
-                     SDL_MapRGB(strip->format, colours[i].r, colours[i].g, colours[i].b));
+    std::vector<uint8_t> rgb;
+    for (const SDL_Color &colour : colours) {
+        rgb.insert(rgb.end(), {colour.r, colour.g, colour.b});
     }
     std::string path = testing::TempDir() + name;
-    SDL_SaveBMP(strip, path.c_str());
-    SDL_FreeSurface(strip);
+    png_file::write_rgb(path, 4, 1, rgb);
     return path;
 }
 
@@ -37,7 +36,7 @@ std::string write_strip(const char *name, const SDL_Color (&colours)[4]) {
 // (even a colour one step away) is drawn.
 TEST_F(Media, SpritesAreKeyedOnMagentaInTheScreenFormat) {
     SDL_Color colours[4] = {{255, 0, 255, 0}, {250, 3, 249, 0}, {255, 4, 255, 0}, {10, 200, 30, 0}};
-    SDL_Surface *sprite = load_sprite(write_strip("keyed.bmp", colours).c_str());
+    SDL_Surface *sprite = load_sprite(write_strip("keyed.png", colours).c_str());
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->format->BitsPerPixel, 16);
     fill_screen(nullptr, 0, 0, 255);
@@ -52,7 +51,7 @@ TEST_F(Media, SpritesAreKeyedOnMagentaInTheScreenFormat) {
 
 TEST_F(Media, SpritesAreClippedAtTheScreenEdges) {
     SDL_Color colours[4] = {{200, 0, 0, 0}, {200, 0, 0, 0}, {200, 0, 0, 0}, {200, 0, 0, 0}};
-    SDL_Surface *sprite = load_sprite(write_strip("clip.bmp", colours).c_str());
+    SDL_Surface *sprite = load_sprite(write_strip("clip.png", colours).c_str());
     ASSERT_NE(sprite, nullptr);
     Uint16 red = screen_colour(200, 0, 0);
     draw_sprite_at(sprite, -2, 0);
@@ -65,13 +64,26 @@ TEST_F(Media, SpritesAreClippedAtTheScreenEdges) {
     free_sprite(sprite);
 }
 
-TEST_F(Media, MissingOrBrokenImagesGiveNoSpriteAndDrawNothing) {
+// Missing and undecodable pictures, and those refused before decoding: a format other than PNG
+// (which SDL_image would read), a PNG claiming more than 1024 pixels a side.
+TEST_F(Media, MissingBrokenOrRefusedImagesGiveNoSpriteAndDrawNothing) {
     std::string junk = testing::TempDir() + "junk.png";
     FILE *file = std::fopen(junk.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::fputs("\x89PNG\r\n\x1a\n this is not an image", file);
     std::fclose(file);
-    const std::string paths[] = {"data/images/no-such-file.png", junk};
+    std::string brokenBody = testing::TempDir() + "broken-body.png";
+    std::vector<uint8_t> bytes = png_file::header(4, 1);
+    bytes.insert(bytes.end(), 40, 0x55);
+    png_file::write(brokenBody, bytes);
+    std::string bmp = testing::TempDir() + "strip.bmp";
+    SDL_Surface *strip = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 1, 24, 0xff, 0xff00, 0xff0000, 0);
+    SDL_SaveBMP(strip, bmp.c_str());
+    SDL_FreeSurface(strip);
+    std::string huge = testing::TempDir() + "huge.png";
+    png_file::write_rgb(huge, 1025, 1, std::vector<uint8_t>(1025 * 3, 200));
+
+    const std::string paths[] = {"data/images/no-such-file.png", junk, brokenBody, bmp, huge};
     for (const std::string &path : paths) {
         SDL_Surface *sprite = load_sprite(path.c_str());
         EXPECT_EQ(sprite, nullptr) << path;

@@ -17,7 +17,7 @@ SDL_Surface *get_screen() {
 }
 
 SDL_Surface *load_sprite(const char *path) {
-    SDL_Surface *loaded = is_regular_file(path) ? IMG_Load(path) : NULL;
+    SDL_Surface *loaded = is_safe_picture(path) ? IMG_Load(path) : NULL;
     if (loaded == NULL) {
         fprintf(stderr, "crossings: cannot load %s\n", path);
         return NULL;

@@ -15,8 +15,8 @@ void set_screen(SDL_Surface *surface);
 SDL_Surface *get_screen();
 
 // Loads an image as a sprite in the display's format with magenta as its colour key.
-// The caller owns the result; null when the file is missing, is not a regular file or cannot be
-// decoded.
+// The caller owns the result; null when the file is missing, cannot be decoded, or is not a
+// regular PNG file of at most MAX_PICTURE_SIDE pixels each way (data_file.h).
 SDL_Surface *load_sprite(const char *path);
 
 // Releases a sprite made by load_sprite; null is allowed.

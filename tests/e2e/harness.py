@@ -188,6 +188,14 @@ class Program:
         if self.proc.stderr is not None:
             self.stderr = self.proc.stderr.read()
 
+    def peak_memory_mb(self):
+        """The most memory the program has held resident so far (VmHWM), in MB."""
+        with open(f"/proc/{self.proc.pid}/status") as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1]) / 1024
+        raise AssertionError("no VmHWM in /proc/PID/status")
+
     def texts(self, start=0):
         with self.cond:
             return [text for _, text in self.lines[start:]]

@@ -1,14 +1,18 @@
-"""The real program in bad surroundings: every data file missing, cut short, full of random bytes,
-a directory or a FIFO in turn; no data directory at all; no sound device; no usable video driver;
-no display; standard output a pipe that closes early, or closed from the start. Where it can
-start it must get through the splash, a game and the menu, playing frames, and exit with status
-0; where it cannot, it must say "Init error" and exit with status 1."""
+"""The real program in bad surroundings: every data file missing, cut short, full of random bytes, a
+directory or a FIFO in turn; a picture claiming 16000x16000 pixels; no data directory at all; no
+sound device; no usable video driver; no display; standard output a pipe that closes early, or
+closed from the start. Where it can start it must get through the splash, a game and the menu,
+playing frames, and exit with status 0; where it cannot, it must say "Init error" and exit with
+status 1."""
 
 import os
 import random
 import shutil
+import struct
 import sys
+import threading
 import time
+import zlib
 
 import harness as h
 
@@ -48,6 +52,45 @@ def no_data_dir(path):
     shutil.rmtree(path)
 
 
+HUGE_SIDE = 16000
+_huge_png = []
+_huge_png_lock = threading.Lock()
+
+
+def png_chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+
+def huge_png(path):
+    """A whole, valid 16000x16000 RGB picture of a few MB: noise at the top, black below."""
+    with _huge_png_lock:
+        if not _huge_png:
+            rng = random.Random(HUGE_SIDE)
+            packer = zlib.compressobj(1)
+            rows = [packer.compress(b"\0" + rng.randbytes(HUGE_SIDE * 3)) for _ in range(64)]
+            black = b"\0" * (1 + HUGE_SIDE * 3)
+            rows += [packer.compress(black) for _ in range(HUGE_SIDE - 64)]
+            rows.append(packer.flush())
+            header = struct.pack(">IIBBBBB", HUGE_SIDE, HUGE_SIDE, 8, 2, 0, 0, 0)
+            _huge_png.append(b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", header)
+                             + png_chunk(b"IDAT", b"".join(rows)) + png_chunk(b"IEND", b""))
+    with open(path, "wb") as stream:
+        stream.write(_huge_png[0])
+
+
+def huge_bmp(path):
+    """A run-length coded BMP of about 1 kB claiming 16000x16000 pixels, which SDL_image reads
+    whole: a palette and the end-of-picture code, the rest left unset."""
+    palette = bytes(256 * 4)
+    pixels = b"\x00\x01"
+    offset = 14 + 40 + len(palette)
+    info = struct.pack("<IiiHHIIiiII", 40, HUGE_SIDE, HUGE_SIDE, 1, 8, 1, len(pixels), 2835,
+                       2835, 256, 0)
+    with open(path, "wb") as stream:
+        stream.write(b"BM" + struct.pack("<IHHI", offset + len(pixels), 0, 0, offset) + info
+                     + palette + pixels)
+
+
 def refused(name):
     return f"crossings: cannot load data/{name}"
 
@@ -59,6 +102,10 @@ CASES = (
     [{"name": f"{spoil.__name__} {name}", "file": name, "spoil": spoil,
       "stderr": refused(name) if spoil in NAMED_SPOILS else None}
      for spoil in (missing, truncated, random_bytes, directory, fifo) for name in DATA_FILES]
+    + [{"name": "16000x16000 PNG images/bg.png", "file": "images/bg.png", "spoil": huge_png,
+        "stderr": refused("images/bg.png"), "memory": True},
+       {"name": "16000x16000 BMP images/carup.png", "file": "images/carup.png",
+        "spoil": huge_bmp, "stderr": refused("images/carup.png"), "memory": True}]
     + [{"name": "no data directory", "file": "", "spoil": no_data_dir},
        {"name": "no sound device", "env": {"SDL_AUDIODRIVER": "no-such-driver"}},
        {"name": "output pipe closed after two lines", "stdout_lines": 2},
@@ -90,6 +137,11 @@ def check_startup_failure(case):
         assert program.texts() in FAILURE_OUTPUTS, f"output: {program.texts()}"
 
 
+# A normal game peaks near 17 MB (100 MB under sdl12-compat); a 16000x16000 picture took 0.5 to
+# 1.5 GB, its 16-bit copy alone being 512 MB.
+PEAK_MB = 256
+
+
 def check_stderr(program, line):
     lines = program.stderr.decode(errors="replace").splitlines()
     assert line in lines, f"no {line!r} on standard error: {lines}"
@@ -103,6 +155,9 @@ def play_and_leave(program, case):
     time.sleep(0.3)
     program.key("space", "Up", "x")
     time.sleep(0.5)
+    if case.get("memory"):
+        peak = program.peak_memory_mb()
+        assert peak <= PEAK_MB, f"peak resident memory {peak:.0f} MB"
     program.key("Escape")
     time.sleep(0.5)
     program.key("Escape")
