@@ -1,8 +1,9 @@
 // The checks made on data files before their loaders read them: regular files only, pictures
-// of a sane size.
+// of a sane size, jingles in a format SDL's conversion handles.
 #include "data_file.h"
 #include "png_file.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -59,6 +60,7 @@ TEST(DataFile, OnlyRegularFilesAndLinksToThemCount) {
         std::string path = dir + c.name;
         EXPECT_EQ(is_regular_file(path.c_str()), c.regular) << c.name;
         EXPECT_EQ(is_safe_picture(path.c_str()), c.regular) << c.name;
+        EXPECT_FALSE(is_safe_jingle(path.c_str())) << c.name;
     }
     alarm(0);
 }
@@ -102,6 +104,140 @@ TEST(DataFile, PicturesArePngOfAtMost1024PixelsASide) {
         std::string path = dir + c.name;
         png_file::write(path, c.bytes);
         EXPECT_EQ(is_safe_picture(path.c_str()), c.safe) << c.name;
+    }
+}
+
+// One chunk of a RIFF file; length is written as given, data as it comes (no padding).
+struct Chunk {
+    std::string id;
+    uint32_t length;
+    std::vector<uint8_t> data;
+};
+
+void put_le(std::vector<uint8_t> &out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; i++) {
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    }
+}
+
+std::vector<uint8_t> fmt_data(unsigned encoding, unsigned channels, uint32_t rate, unsigned bits) {
+    std::vector<uint8_t> out;
+    put_le(out, encoding, 2);
+    put_le(out, channels, 2);
+    put_le(out, rate, 4);
+    put_le(out, rate * channels * bits / 8, 4);
+    put_le(out, channels * bits / 8, 2);
+    put_le(out, bits, 2);
+    return out;
+}
+
+Chunk fmt(unsigned encoding, unsigned channels, uint32_t rate, unsigned bits) {
+    return {"fmt ", 16, fmt_data(encoding, channels, rate, bits)};
+}
+
+std::vector<uint8_t> riff(const char *type, const std::vector<Chunk> &chunks) {
+    std::vector<uint8_t> body;
+    for (const Chunk &chunk : chunks) {
+        body.insert(body.end(), chunk.id.begin(), chunk.id.end());
+        put_le(body, chunk.length, 4);
+        body.insert(body.end(), chunk.data.begin(), chunk.data.end());
+    }
+    std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
+    put_le(out, static_cast<uint32_t>(body.size() + 4), 4);
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+struct JingleCase {
+    const char *name;
+    std::vector<uint8_t> bytes;
+    bool safe;
+};
+
+const unsigned PCM = 1;
+const unsigned MS_ADPCM = 2;
+const unsigned IMA_ADPCM = 0x11;
+
+// Jingles are 8- or 16-bit PCM WAVs, mono or stereo, at 4 to 192 kHz, their format found where
+// SDL's loader looks for it: the first chunk after any "fact" and "LIST" chunks.
+TEST(DataFile, JinglesArePcmWavsOfARateAndChannelsSdlConverts) {
+    std::string dir = fresh_dir("data-file-jingles");
+    const Chunk data = {"data", 4, {0, 0, 0, 0}};
+    const Chunk list = {"LIST", 4, {'I', 'N', 'F', 'O'}};
+    const Chunk fact = {"fact", 4, {1, 0, 0, 0}};
+    const Chunk oddList = {"LIST", 3, {'a', 'b', 'c'}};
+    std::vector<uint8_t> shortFormat = fmt_data(PCM, 1, 22050, 16);
+    shortFormat.resize(14);
+    const JingleCase cases[] = {
+        {"22050 Hz mono 16-bit", riff("WAVE", {fmt(PCM, 1, 22050, 16), data}), true},
+        {"4000 Hz stereo 8-bit", riff("WAVE", {fmt(PCM, 2, 4000, 8), data}), true},
+        {"192000 Hz stereo 16-bit", riff("WAVE", {fmt(PCM, 2, 192000, 16), data}), true},
+        {"3999 Hz", riff("WAVE", {fmt(PCM, 1, 3999, 16), data}), false},
+        {"192001 Hz", riff("WAVE", {fmt(PCM, 1, 192001, 16), data}), false},
+        {"0 Hz", riff("WAVE", {fmt(PCM, 1, 0, 16), data}), false},
+        {"2 Hz", riff("WAVE", {fmt(PCM, 1, 2, 16), data}), false},
+        {"20 MHz", riff("WAVE", {fmt(PCM, 1, 20000000, 16), data}), false},
+        {"0 channels", riff("WAVE", {fmt(PCM, 0, 22050, 16), data}), false},
+        {"3 channels", riff("WAVE", {fmt(PCM, 3, 22050, 16), data}), false},
+        // SDL keeps the channel count in 8 bits, so this one would pass as 2.
+        {"258 channels", riff("WAVE", {fmt(PCM, 258, 22050, 16), data}), false},
+        {"24-bit", riff("WAVE", {fmt(PCM, 1, 22050, 24), data}), false},
+        {"MS ADPCM", riff("WAVE", {fmt(MS_ADPCM, 1, 22050, 4), data}), false},
+        {"IMA ADPCM", riff("WAVE", {fmt(IMA_ADPCM, 1, 22050, 4), data}), false},
+        {"LIST and fact first", riff("WAVE", {list, fact, fmt(PCM, 1, 22050, 16), data}), true},
+        {"LIST first at 2 Hz", riff("WAVE", {list, fmt(PCM, 1, 2, 16), data}), false},
+        {"odd LIST, unpadded", riff("WAVE", {oddList, fmt(PCM, 1, 22050, 16), data}), true},
+        {"data first", riff("WAVE", {data, fmt(PCM, 1, 22050, 16)}), false},
+        {"format of 14 bytes", riff("WAVE", {{"fmt ", 14, shortFormat}, data}), false},
+        {"LIST past the end", riff("WAVE", {{"LIST", 1000, {}}}), false},
+        // As a 32-bit off_t this length would step back onto the same chunk for ever.
+        {"LIST of almost 4 GB", riff("WAVE", {{"LIST", 0xfffffff8u, {}}, data}), false},
+        {"not WAVE", riff("AVI ", {fmt(PCM, 1, 22050, 16), data}), false},
+        {"empty", {}, false},
+    };
+    for (const JingleCase &c : cases) {
+        std::string path = dir + c.name;
+        png_file::write(path, c.bytes);
+        EXPECT_EQ(is_safe_jingle(path.c_str()), c.safe) << c.name;
+    }
+}
+
+// The range is safe: at its edges, for every output format the mixer may be given, SDL's
+// conversion needs no more steps than its fixed table holds (the last entry ends the list).
+TEST(DataFile, AcceptedJinglesConvertWithinSdlsTableOfSteps) {
+    struct Format {
+        Uint16 format;
+        int channels;
+        int rate;
+    };
+    std::vector<Format> jingles;
+    for (Uint16 format : {AUDIO_U8, AUDIO_S16LSB}) {
+        for (int channels = 1; channels <= static_cast<int>(MAX_JINGLE_CHANNELS); channels++) {
+            for (uint32_t rate : {MIN_JINGLE_RATE, 11025u, 22050u, 48000u, MAX_JINGLE_RATE}) {
+                jingles.push_back({format, channels, static_cast<int>(rate)});
+            }
+        }
+    }
+    std::vector<Format> outputs;
+    for (Uint16 format : {AUDIO_S16LSB, AUDIO_S16MSB, AUDIO_U8, AUDIO_S8}) {
+        for (int channels = 1; channels <= 2; channels++) {
+            for (int rate : {8000, 11025, 22050, 44100, 48000, 96000}) {
+                outputs.push_back({format, channels, rate});
+            }
+        }
+    }
+    SDL_AudioCVT cvt;
+    const int tableSteps = static_cast<int>(sizeof cvt.filters / sizeof cvt.filters[0]) - 1;
+    for (const Format &in : jingles) {
+        for (const Format &out : outputs) {
+            SDL_BuildAudioCVT(&cvt, in.format, static_cast<Uint8>(in.channels), in.rate, out.format,
+                              static_cast<Uint8>(out.channels), out.rate);
+            EXPECT_LE(cvt.filter_index, tableSteps)
+                << std::hex << in.format << std::dec << " " << in.channels << " ch " << in.rate
+                << " Hz to " << std::hex << out.format << std::dec << " " << out.channels << " ch "
+                << out.rate << " Hz";
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 #include "text.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -177,11 +179,24 @@ TEST_F(Media, PauseEndsOnlyOnStartAndDropsEverythingElse) {
     EXPECT_EQ(next.jbutton.button, BUTTON_X);
 }
 
+// Missing files, and a jingle at a rate SDL's conversion cannot handle (it crashed inside the
+// mixer's loader), leave the game silent.
 TEST_F(Media, MusicAndJingleFailuresAreSilent) {
     EXPECT_EQ(start_music("data/music/no-such.mod"), nullptr);
     stop_music(nullptr);
     play_jingle("data/music/no-such.wav");
+    std::string slow = testing::TempDir() + "slow.wav";
+    std::ifstream good("data/music/quill.wav", std::ios::binary);
+    std::vector<char> wav((std::istreambuf_iterator<char>(good)), std::istreambuf_iterator<char>());
+    ASSERT_GT(wav.size(), 44u);
+    ASSERT_EQ(std::string(wav.data() + 12, 4), "fmt ");
+    wav[24] = 2; // the rate's low byte, the rest zero: 2 Hz
+    wav[25] = wav[26] = wav[27] = 0;
+    std::ofstream(slow, std::ios::binary)
+        .write(wav.data(), static_cast<std::streamsize>(wav.size()));
+    play_jingle(slow.c_str());
     EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(Mix_Playing(-1), 0);
 }
 
 } // namespace

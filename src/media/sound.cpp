@@ -79,7 +79,7 @@ void play_jingle(const char *path) {
     if (!mixer_open()) {
         return;
     }
-    SDL_RWops *stream = is_regular_file(path) ? SDL_RWFromFile(path, "rb") : NULL;
+    SDL_RWops *stream = is_safe_jingle(path) ? SDL_RWFromFile(path, "rb") : NULL;
     Mix_Chunk *jingle = stream != NULL ? Mix_LoadWAV_RW(stream, 1) : NULL;
     if (jingle == NULL) {
         fprintf(stderr, "crossings: cannot load %s\n", path);

@@ -25,7 +25,7 @@ Mix_Music *start_music(const char *path);
 void stop_music(Mix_Music *music);
 
 // Plays a WAV once on the first free channel; the sample is kept for the rest of the run.
-// Silence when the file cannot be read or is not a regular file.
+// Silence when the file is not a WAV the mixer converts safely (is_safe_jingle in data_file.h).
 void play_jingle(const char *path);
 
 #endif

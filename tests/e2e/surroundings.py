@@ -1,9 +1,9 @@
 """The real program in bad surroundings: every data file missing, cut short, full of random bytes, a
-directory or a FIFO in turn; a picture claiming 16000x16000 pixels; no data directory at all; no
-sound device; no usable video driver; no display; standard output a pipe that closes early, or
-closed from the start. Where it can start it must get through the splash, a game and the menu,
-playing frames, and exit with status 0; where it cannot, it must say "Init error" and exit with
-status 1."""
+directory or a FIFO in turn; a picture claiming 16000x16000 pixels; jingles at rates and channel
+counts SDL cannot convert; no data directory at all; no sound device; no usable video driver; no
+display; standard output a pipe that closes early, or closed from the start. Where it can start it
+must get through the splash, a game and the menu, playing frames, and exit with status 0; where it
+cannot, it must say "Init error" and exit with status 1."""
 
 import os
 import random
@@ -91,9 +91,28 @@ def huge_bmp(path):
                      + palette + pixels)
 
 
+def wav_format(rate=None, channels=None):
+    """A spoil that rewrites the jingle's format chunk with the given rate or channel count."""
+
+    def spoil(path):
+        with open(path, "rb") as stream:
+            blob = bytearray(stream.read())
+        fmt = blob.index(b"fmt ") + 8
+        if channels is not None:
+            blob[fmt + 2:fmt + 4] = struct.pack("<H", channels)
+        if rate is not None:
+            blob[fmt + 4:fmt + 8] = struct.pack("<I", rate)
+        with open(path, "wb") as stream:
+            stream.write(blob)
+
+    return spoil
+
+
 def refused(name):
     return f"crossings: cannot load data/{name}"
 
+
+JINGLE = "music/quill.wav"
 
 # Spoils after which the program names the file on standard error as one it cannot load.
 NAMED_SPOILS = (missing, directory, fifo)
@@ -106,6 +125,11 @@ CASES = (
         "stderr": refused("images/bg.png"), "memory": True},
        {"name": "16000x16000 BMP images/carup.png", "file": "images/carup.png",
         "spoil": huge_bmp, "stderr": refused("images/carup.png"), "memory": True}]
+    + [{"name": f"jingle {label}", "file": JINGLE, "spoil": wav_format(**change),
+        "stderr": refused(JINGLE)}
+       for label, change in (("at 2 Hz", {"rate": 2}), ("at 0 Hz", {"rate": 0}),
+                             ("at 20 MHz", {"rate": 20_000_000}),
+                             ("with 0 channels", {"channels": 0}))]
     + [{"name": "no data directory", "file": "", "spoil": no_data_dir},
        {"name": "no sound device", "env": {"SDL_AUDIODRIVER": "no-such-driver"}},
        {"name": "output pipe closed after two lines", "stdout_lines": 2},
