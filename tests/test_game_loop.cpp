@@ -86,6 +86,22 @@ TEST_F(GameLoop, FirstFrameCreatesOneCarInSlotZeroAndMovesIt) {
     tear_down_game(game);
 }
 
+// Without its background picture every frame starts from black, so nothing drawn before (the
+// menu, the previous frame's cars) shows through.
+TEST_F(GameLoop, MissingBackgroundStartsEveryFrameBlack) {
+    GameState game{};
+    ASSERT_TRUE(set_up_game(game, MODE_TIMED));
+    free_sprite(game.background);
+    game.background = nullptr;
+    fill_screen(nullptr, 10, 200, 30);
+    ::testing::internal::CaptureStdout();
+    run_frame(game);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(count_pixels(0, 0, 320, 240, screen_colour(10, 200, 30)), 0);
+    EXPECT_GT(count_pixels(0, 0, 320, 240, screen_colour(0, 0, 0)), 320 * 240 / 2);
+    tear_down_game(game);
+}
+
 TEST_F(GameLoop, TimedGameRuns2400PacedFramesAndNeverShowsZero) {
     GameState game{};
     ASSERT_TRUE(set_up_game(game, MODE_TIMED));

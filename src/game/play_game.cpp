@@ -94,6 +94,10 @@ void run_frame(GameState &game) {
     scan_occupancy(game);
     switch_junctions(game);
     game.frameStart = get_ticks();
+    if (game.background == NULL) {
+        // Without its picture the playfield starts black, so no earlier screen or frame shows.
+        fill_screen(NULL, 0, 0, 0);
+    }
     draw_sprite(game.background, NULL, NULL);
     draw_junctions(game);
     for (int slot = 0; slot < CAR_SLOTS; slot++) {

@@ -161,9 +161,39 @@ def check_startup_failure(case):
         assert program.texts() in FAILURE_OUTPUTS, f"output: {program.texts()}"
 
 
+# Where the roads run (a little wider than their asphalt, which the cars never leave), the
+# crossing tiles' corners and size, the status line's rows, and the most pixels a car covers.
+ROADS_X = ((108, 142), (178, 212))
+ROADS_Y = ((78, 108), (133, 163))
+TILES = ((110, 80), (180, 80), (110, 135), (180, 135))
+TILE_W, TILE_H = 31, 26
+STATUS_ROWS = 20
+CAR_PIXELS = 12 * 10
+
 # A normal game peaks near 17 MB (100 MB under sdl12-compat); a 16000x16000 picture took 0.5 to
 # 1.5 GB, its 16-bit copy alone being 512 MB.
 PEAK_MB = 256
+
+
+def on_road(x, y):
+    return any(a <= x < b for a, b in ROADS_X) or any(a <= y < b for a, b in ROADS_Y)
+
+
+def on_tile(x, y):
+    return any(tx <= x < tx + TILE_W and ty <= y < ty + TILE_H for tx, ty in TILES)
+
+
+def check_cleared(program):
+    """Without a background every frame starts black: nothing of the menu shows off the roads,
+    and the roads hold no more colour than the cars created so far can cover (no trails)."""
+    cars = sum(1 for t in program.texts() if h.CREATED_RE.match(t))
+    shot = program.shot()
+    lit = [(x, y) for y in range(STATUS_ROWS, h.SCREEN_H) for x in range(h.SCREEN_W)
+           if shot.pixel(x, y) != (0, 0, 0)]
+    off_road = [p for p in lit if not on_road(*p)]
+    assert not off_road, f"{len(off_road)} lit pixels off the roads, first {off_road[0]}"
+    trails = sum(1 for p in lit if not on_tile(*p))
+    assert trails <= cars * CAR_PIXELS, f"{trails} lit road pixels for {cars} cars"
 
 
 def check_stderr(program, line):
@@ -179,6 +209,8 @@ def play_and_leave(program, case):
     time.sleep(0.3)
     program.key("space", "Up", "x")
     time.sleep(0.5)
+    if case.get("file") == "images/bg.png":
+        check_cleared(program)
     if case.get("memory"):
         peak = program.peak_memory_mb()
         assert peak <= PEAK_MB, f"peak resident memory {peak:.0f} MB"
