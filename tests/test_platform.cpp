@@ -1,4 +1,6 @@
-// The desktop's keys and gamepad hat as pad buttons, through the poll the screens use.
+// The desktop's keys and gamepad hat as pad buttons, through the poll the screens use, and the
+// window's size.
+#include "host.h"
 #include "keymap.h"
 #include "platform.h"
 #include "sdl_fixture.h"
@@ -26,6 +28,25 @@ TEST(KeyMap, EveryKeyGivesItsButton) {
     };
     for (const KeyCase &c : cases) {
         EXPECT_EQ(key_to_button(c.key), c.button) << SDL_GetKeyName(c.key);
+    }
+}
+
+struct ScaleCase {
+    int desktopWidth;
+    int desktopHeight;
+    int scale;
+};
+
+// The window must fit with its frame and the desktop's panels around it.
+TEST(Window, ScaleIsTheLargestWholeOneThatFitsTheDesktop) {
+    const ScaleCase cases[] = {
+        {1920, 1080, 4}, {1280, 1024, 3}, {1600, 900, 3},  {1366, 768, 2}, {1280, 720, 2},
+        {2560, 1440, 5}, {3840, 2160, 8}, {1024, 768, 2},  {640, 480, 1},  {320, 240, 1},
+        {0, 0, 1},       {5120, 1080, 4}, {1080, 1920, 3},
+    };
+    for (const ScaleCase &c : cases) {
+        EXPECT_EQ(window_scale(320, 240, c.desktopWidth, c.desktopHeight), c.scale)
+            << c.desktopWidth << "x" << c.desktopHeight;
     }
 }
 

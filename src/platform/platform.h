@@ -6,6 +6,9 @@
 
 #include <SDL.h>
 
+// Sets the platform's own SDL settings; called before SDL starts.
+void set_up_platform();
+
 // Takes the next event, like SDL_PollEvent, with desktop keys and a gamepad's hat turned into
 // joystick button events. Returns 1 when *event was filled, 0 when the queue is empty.
 // SDL's quit event runs the quit handler, which does not return.
@@ -18,8 +21,9 @@ void sleep_ms(Uint32 ms);
 // The handler poll_event runs on SDL's quit event (closing the window, Ctrl-C, SIGTERM).
 void set_quit_handler(void (*handler)());
 
-// Names the window and turns key repeat off; called just before the video mode is set.
-void set_up_window();
+// Names the window, picks its size on the desktop and turns key repeat off; called just before
+// the video mode is set.
+void set_up_window(int width, int height);
 
 // Replaces the process with the console's menu launcher; returns only when that fails.
 void launch_menu();

@@ -28,6 +28,8 @@ void null_push_button(int button, bool down) {
     queueLength++;
 }
 
+void set_up_platform() {}
+
 int poll_event(SDL_Event *event) {
     if (queueLength == 0) {
         return 0;
@@ -48,6 +50,6 @@ void sleep_ms(Uint32 ms) {
 
 void set_quit_handler(void (*)()) {}
 
-void set_up_window() {}
+void set_up_window(int, int) {}
 
 void launch_menu() {}

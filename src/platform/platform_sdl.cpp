@@ -1,5 +1,6 @@
 // The desktop and console platform driver: keyboard and gamepad as pad buttons, SDL's clock,
 // and the hand-over to the console's menu launcher.
+#include "host.h"
 #include "keymap.h"
 #include "platform.h"
 
@@ -15,6 +16,10 @@ static SDL_Event pendingEvent;
 
 void set_quit_handler(void (*handler)()) {
     quitHandler = handler;
+}
+
+void set_up_platform() {
+    set_sdl_defaults();
 }
 
 static void make_button_event(SDL_Event *event, Uint8 which, int button, bool down) {
@@ -42,6 +47,15 @@ static int translate_hat(const SDL_JoyHatEvent &hat, SDL_Event *first, SDL_Event
     }
     hatButton = button;
     return count;
+}
+
+// Shows the last frame again where the window lost it (uncovered, resized, fullscreen toggled);
+// a double-buffered screen keeps its own pages.
+static void show_last_frame() {
+    SDL_Surface *surface = SDL_GetVideoSurface();
+    if (surface != NULL && (surface->flags & SDL_DOUBLEBUF) == 0) {
+        SDL_UpdateRect(surface, 0, 0, 0, 0);
+    }
 }
 
 int poll_event(SDL_Event *event) {
@@ -75,6 +89,9 @@ int poll_event(SDL_Event *event) {
             havePending = count == 2;
             return 1;
         }
+        case SDL_VIDEOEXPOSE:
+            show_last_frame();
+            continue;
         default:
             return 1;
         }
@@ -90,9 +107,10 @@ void sleep_ms(Uint32 ms) {
     SDL_Delay(ms);
 }
 
-void set_up_window() {
+void set_up_window(int width, int height) {
     SDL_WM_SetCaption("crossings", "crossings");
     SDL_EnableKeyRepeat(0, 0);
+    set_window_scale(width, height);
 }
 
 void launch_menu() {

@@ -15,6 +15,7 @@ static const int AUDIO_CHANNELS = 2;
 static const int AUDIO_BUFFER = 128;
 
 int init_sdl() {
+    set_up_platform();
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) == -1) {
         // Some SDL builds refuse the whole call when there is no sound device; the game then
         // starts without sound, as it does when the mixer cannot open.
@@ -30,7 +31,7 @@ int init_sdl() {
 }
 
 int create_screen() {
-    set_up_window();
+    set_up_window(SCREEN_WIDTH, SCREEN_HEIGHT);
     SDL_Surface *surface =
         SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_DEPTH, SDL_HWSURFACE | SDL_DOUBLEBUF);
     if (surface == NULL) {

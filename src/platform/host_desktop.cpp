@@ -1,0 +1,51 @@
+// The desktop's side of the platform driver: sdl12-compat's sharp window at the largest whole scale
+// that fits the desktop, set unless the user set it.
+#include "host.h"
+
+#include <SDL.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+static const char *const SCALE_METHOD = "SDL12COMPAT_SCALE_METHOD";
+static const char *const WINDOW_SCALING = "SDL12COMPAT_WINDOW_SCALING";
+
+// sdl12-compat numbers itself 1.2.50 and up; classic SDL 1.2 ended at 1.2.15.
+static const int FIRST_COMPAT_PATCH = 50;
+
+// Room a window needs beside its picture: its frame, its title bar and the desktop's panels.
+static const int WINDOW_ROOM_X = 16;
+static const int WINDOW_ROOM_Y = 80;
+
+static bool on_sdl12_compat() {
+    const SDL_version *linked = SDL_Linked_Version();
+    return linked->major == 1 && linked->minor == 2 && linked->patch >= FIRST_COMPAT_PATCH;
+}
+
+void set_sdl_defaults() {
+    if (!on_sdl12_compat()) {
+        return;
+    }
+    setenv(SCALE_METHOD, "nearest", 0);
+}
+
+int window_scale(int width, int height, int desktopWidth, int desktopHeight) {
+    int across = (desktopWidth - WINDOW_ROOM_X) / width;
+    int down = (desktopHeight - WINDOW_ROOM_Y) / height;
+    int scale = across < down ? across : down;
+    return scale > 1 ? scale : 1;
+}
+
+void set_window_scale(int width, int height) {
+    if (!on_sdl12_compat() || getenv(WINDOW_SCALING) != NULL) {
+        return;
+    }
+    // Before the video mode is set, SDL reports the desktop's size here.
+    const SDL_VideoInfo *info = SDL_GetVideoInfo();
+    if (info == NULL || info->current_w <= 0 || info->current_h <= 0) {
+        return;
+    }
+    char scale[12];
+    snprintf(scale, sizeof scale, "%d",
+             window_scale(width, height, info->current_w, info->current_h));
+    setenv(WINDOW_SCALING, scale, 0);
+}
