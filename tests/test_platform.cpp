@@ -25,9 +25,30 @@ TEST(KeyMap, EveryKeyGivesItsButton) {
         {SDLK_x, 14},       {SDLK_y, 15},     {SDLK_PLUS, 16},     {SDLK_EQUALS, 16},
         {SDLK_KP_PLUS, 16}, {SDLK_MINUS, 17}, {SDLK_KP_MINUS, 17}, {SDLK_q, -1},
         {SDLK_KP5, -1},     {SDLK_TAB, -1},   {SDLK_LSHIFT, -1},   {SDLK_F1, -1},
+        {SDLK_F11, -1},     {SDLK_LALT, -1},
     };
     for (const KeyCase &c : cases) {
         EXPECT_EQ(key_to_button(c.key), c.button) << SDL_GetKeyName(c.key);
+    }
+}
+
+struct FullscreenCase {
+    SDLKey key;
+    int modifiers;
+    bool toggles;
+};
+
+TEST(KeyMap, F11AndAltEnterToggleFullscreen) {
+    const FullscreenCase cases[] = {
+        {SDLK_F11, KMOD_NONE, true},       {SDLK_F11, KMOD_LALT, true},
+        {SDLK_RETURN, KMOD_LALT, true},    {SDLK_RETURN, KMOD_RALT, true},
+        {SDLK_RETURN, KMOD_NONE, false},   {SDLK_RETURN, KMOD_LCTRL, false},
+        {SDLK_RETURN, KMOD_LSHIFT, false}, {SDLK_KP_ENTER, KMOD_LALT, false},
+        {SDLK_F10, KMOD_NONE, false},      {SDLK_SPACE, KMOD_LALT, false},
+    };
+    for (const FullscreenCase &c : cases) {
+        EXPECT_EQ(is_fullscreen_key(c.key, static_cast<SDLMod>(c.modifiers)), c.toggles)
+            << SDL_GetKeyName(c.key) << " with modifiers " << c.modifiers;
     }
 }
 
@@ -57,14 +78,17 @@ TEST(KeyMap, HatPositionsAreTheStickIndicesInCircularOrder) {
         EXPECT_EQ(hat_to_button(hats[i]), i);
     }
     EXPECT_EQ(hat_to_button(SDL_HAT_CENTERED), -1);
+    EXPECT_EQ(hat_to_button(SDL_HAT_UP | SDL_HAT_DOWN), -1);
+    EXPECT_EQ(hat_to_button(SDL_HAT_LEFT | SDL_HAT_RIGHT), -1);
 }
 
-void push_key(SDLKey key, bool down) {
+void push_key(SDLKey key, bool down, SDLMod modifiers = KMOD_NONE) {
     SDL_Event event = {};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.type = event.type;
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
     ASSERT_EQ(SDL_PushEvent(&event), 0);
 }
 
@@ -136,6 +160,19 @@ TEST(Poll, HatMovesAreReleasesAndPresses) {
                                   {SDL_JOYBUTTONDOWN, 7},
                                   {SDL_JOYBUTTONDOWN, 13},
                                   {SDL_JOYBUTTONUP, 7}};
+    EXPECT_EQ(poll_all(), expected);
+}
+
+// Keys that toggle fullscreen reach nobody; a plain Return is still Start.
+TEST(Poll, FullscreenKeysAreTakenAndPlainReturnStillPauses) {
+    start_sdl_screen();
+    drain_sdl_events();
+    push_key(SDLK_RETURN, true, KMOD_LALT);
+    push_key(SDLK_RETURN, false, KMOD_LALT);
+    push_key(SDLK_F11, true);
+    push_key(SDLK_F11, false);
+    push_key(SDLK_RETURN, true);
+    std::vector<Seen> expected = {{SDL_JOYBUTTONDOWN, 8}};
     EXPECT_EQ(poll_all(), expected);
 }
 

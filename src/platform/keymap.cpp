@@ -1,4 +1,5 @@
-// The desktop's stand-ins for the console's pad: keys and a gamepad hat as button indices.
+// The desktop's stand-ins for the console's pad: keys and a gamepad hat as button indices, and the
+// keys that toggle fullscreen.
 #include "keymap.h"
 
 #include "platform.h"
@@ -46,6 +47,10 @@ int key_to_button(SDLKey key) {
         }
     }
     return -1;
+}
+
+bool is_fullscreen_key(SDLKey key, SDLMod modifiers) {
+    return key == SDLK_F11 || (key == SDLK_RETURN && (modifiers & KMOD_ALT) != 0);
 }
 
 int hat_to_button(Uint8 hat) {

@@ -1,4 +1,5 @@
-// The desktop's stand-ins for the console's pad: keys and a gamepad hat as button indices.
+// The desktop's stand-ins for the console's pad: keys and a gamepad hat as button indices, and the
+// keys that toggle fullscreen.
 #ifndef CROSSINGS_KEYMAP_H
 #define CROSSINGS_KEYMAP_H
 
@@ -7,7 +8,10 @@
 // The pad button a desktop key stands for, or -1 for a key without one.
 int key_to_button(SDLKey key);
 
-// The stick position a gamepad hat value stands for, or -1 when centred.
+// Whether a key, with the modifiers held with it, toggles fullscreen (F11, Alt+Enter).
+bool is_fullscreen_key(SDLKey key, SDLMod modifiers);
+
+// The stick position a gamepad hat value stands for, or -1 when centred or torn both ways.
 int hat_to_button(Uint8 hat);
 
 #endif

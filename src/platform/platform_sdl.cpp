@@ -1,5 +1,5 @@
-// The desktop and console platform driver: keyboard and gamepad as pad buttons, SDL's clock,
-// and the hand-over to the console's menu launcher.
+// The desktop and console platform driver: keyboard and gamepad as pad buttons, the window and
+// fullscreen, SDL's clock, and the hand-over to the console's menu launcher.
 #include "host.h"
 #include "keymap.h"
 #include "platform.h"
@@ -73,6 +73,12 @@ int poll_event(SDL_Event *event) {
             return 1;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (is_fullscreen_key(event->key.keysym.sym, event->key.keysym.mod)) {
+                if (event->type == SDL_KEYDOWN) {
+                    SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
+                }
+                continue;
+            }
             int button = key_to_button(event->key.keysym.sym);
             if (button < 0) {
                 continue;
