@@ -1,5 +1,5 @@
-// The desktop's keys and gamepad hat as pad buttons, through the poll the screens use, and the
-// window's size.
+// The desktop's keys, gamepad hat and clicks as pad buttons, through the poll the screens use, and
+// the window's size.
 #include "host.h"
 #include "keymap.h"
 #include "platform.h"
@@ -92,6 +92,31 @@ void push_key(SDLKey key, bool down, SDLMod modifiers = KMOD_NONE) {
     ASSERT_EQ(SDL_PushEvent(&event), 0);
 }
 
+void push_mouse_button(int x, int y, Uint8 button, bool down) {
+    SDL_Event event = {};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.type = event.type;
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = static_cast<Uint16>(x);
+    event.button.y = static_cast<Uint16>(y);
+    ASSERT_EQ(SDL_PushEvent(&event), 0);
+}
+
+void push_click(int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    push_mouse_button(x, y, button, true);
+    push_mouse_button(x, y, button, false);
+}
+
+void push_motion(int x, int y) {
+    SDL_Event event = {};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<Uint16>(x);
+    event.motion.y = static_cast<Uint16>(y);
+    ASSERT_EQ(SDL_PushEvent(&event), 0);
+}
+
 void push_hat(Uint8 value) {
     SDL_Event event = {};
     event.type = SDL_JOYHATMOTION;
@@ -174,6 +199,54 @@ TEST(Poll, FullscreenKeysAreTakenAndPlainReturnStillPauses) {
     push_key(SDLK_RETURN, true);
     std::vector<Seen> expected = {{SDL_JOYBUTTONDOWN, 8}};
     EXPECT_EQ(poll_all(), expected);
+}
+
+const ClickRegion TWO_REGIONS[] = {{10, 20, 30, 40, 13}, {100, 20, 5, 5, 9}};
+
+// A left click on a region is its button's press and release; its edges count, the pixels
+// beyond them do not, and other mouse buttons, releases and movements give nothing.
+TEST(Poll, LeftClicksOnRegionsBecomePressAndRelease) {
+    start_sdl_screen();
+    drain_sdl_events();
+    set_click_regions(TWO_REGIONS, 2);
+    poll_all();
+    push_click(10, 20);
+    push_click(39, 59);
+    push_click(102, 22);
+    push_click(40, 30);
+    push_click(9, 30);
+    push_click(20, 60);
+    push_click(20, 19);
+    push_click(20, 30, SDL_BUTTON_RIGHT);
+    push_click(20, 30, SDL_BUTTON_MIDDLE);
+    push_mouse_button(20, 30, SDL_BUTTON_LEFT, false);
+    push_motion(20, 30);
+    std::vector<Seen> expected = {{SDL_JOYBUTTONDOWN, 13}, {SDL_JOYBUTTONUP, 13},
+                                  {SDL_JOYBUTTONDOWN, 13}, {SDL_JOYBUTTONUP, 13},
+                                  {SDL_JOYBUTTONDOWN, 9},  {SDL_JOYBUTTONUP, 9}};
+    EXPECT_EQ(poll_all(), expected);
+    set_click_regions(nullptr, 0);
+}
+
+// Regions belong to the screen showing: a click still queued when the next screen hands over
+// its regions is dropped, even where that screen has a region too.
+TEST(Poll, ClicksBeforeAHandOverBelongToTheScreenBefore) {
+    start_sdl_screen();
+    drain_sdl_events();
+    set_click_regions(TWO_REGIONS, 1);
+    poll_all();
+    push_click(20, 30);
+    const ClickRegion next[] = {{0, 0, 320, 240, 15}};
+    set_click_regions(next, 1);
+    push_sdl_button(4, true);
+    std::vector<Seen> expected = {{SDL_JOYBUTTONDOWN, 4}};
+    EXPECT_EQ(poll_all(), expected);
+    push_click(20, 30);
+    expected = {{SDL_JOYBUTTONDOWN, 15}, {SDL_JOYBUTTONUP, 15}};
+    EXPECT_EQ(poll_all(), expected);
+    set_click_regions(nullptr, 0);
+    push_click(20, 30);
+    EXPECT_EQ(poll_all(), std::vector<Seen>());
 }
 
 int quitCalls = 0;

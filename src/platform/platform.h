@@ -6,13 +6,30 @@
 
 #include <SDL.h>
 
+// A part of the 320x240 screen that a left click or a tap turns into a pad button's press and
+// release.
+struct ClickRegion {
+    int x;
+    int y;
+    int w;
+    int h;
+    int button;
+};
+
+// At most this many regions are kept; the rest of a longer list is ignored.
+static const int MAX_CLICK_REGIONS = 8;
+
 // Sets the platform's own SDL settings; called before SDL starts.
 void set_up_platform();
 
-// Takes the next event, like SDL_PollEvent, with desktop keys and a gamepad's hat turned into
-// joystick button events. Returns 1 when *event was filled, 0 when the queue is empty.
-// SDL's quit event runs the quit handler, which does not return.
+// Takes the next event, like SDL_PollEvent, with desktop keys, a gamepad's hat, and clicks on the
+// screen's click regions turned into joystick button events. Returns 1 when *event was filled, 0
+// when the queue is empty. SDL's quit event runs the quit handler, which does not return.
 int poll_event(SDL_Event *event);
+
+// Hands over the click regions of the screen now showing (count 0: none). Clicks made before
+// the hand-over belonged to the screen before and are dropped.
+void set_click_regions(const ClickRegion *regions, int count);
 
 // Milliseconds since start-up, wrapping at 32 bits.
 Uint32 get_ticks();

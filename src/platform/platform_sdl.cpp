@@ -1,5 +1,6 @@
-// The desktop and console platform driver: keyboard and gamepad as pad buttons, the window and
-// fullscreen, SDL's clock, and the hand-over to the console's menu launcher.
+// The desktop and console platform driver: keyboard, gamepad and clicks as pad buttons, the window
+// and fullscreen, SDL's clock, and the hand-over to the console's menu launcher.
+#include "click_regions.h"
 #include "host.h"
 #include "keymap.h"
 #include "platform.h"
@@ -7,12 +8,20 @@
 #include <stdio.h>
 #include <unistd.h>
 
-// The driver's own state: the handler for SDL's quit event, the hat's last position, and a
-// second event produced by one hat movement (a release and a press).
+static const int PENDING_SIZE = 32;
+static const int DROP_BATCH = 16;
+
+static const Uint32 CLICK_EVENTS = SDL_MOUSEBUTTONDOWNMASK | SDL_MOUSEBUTTONUPMASK;
+
+// The driver's own state: the handler for SDL's quit event; the stick position that the hat
+// holds; events made from one SDL event beyond the first; and whether the next poll must drop
+// the clicks made before a hand-over of click regions.
 static void (*quitHandler)() = NULL;
-static int hatButton = -1;
-static bool havePending = false;
-static SDL_Event pendingEvent;
+static int stickButton = -1;
+static SDL_Event pending[PENDING_SIZE];
+static int pendingHead = 0;
+static int pendingCount = 0;
+static bool clicksForgotten = false;
 
 void set_quit_handler(void (*handler)()) {
     quitHandler = handler;
@@ -30,23 +39,79 @@ static void make_button_event(SDL_Event *event, Uint8 which, int button, bool do
     event->jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
 }
 
-// Turns a hat movement into the release of the old stick position and the press of the new
-// one; returns how many of the two it wrote into first and second.
-static int translate_hat(const SDL_JoyHatEvent &hat, SDL_Event *first, SDL_Event *second) {
-    int button = hat_to_button(hat.value);
-    if (button == hatButton) {
-        return 0;
+static void push_pending(Uint8 which, int button, bool down) {
+    if (pendingCount == PENDING_SIZE) {
+        return;
     }
-    int count = 0;
-    SDL_Event *out[2] = {first, second};
-    if (hatButton >= 0) {
-        make_button_event(out[count++], hat.which, hatButton, false);
+    make_button_event(&pending[(pendingHead + pendingCount) % PENDING_SIZE], which, button, down);
+    pendingCount++;
+}
+
+static bool take_pending(SDL_Event *event) {
+    if (pendingCount == 0) {
+        return false;
     }
+    *event = pending[pendingHead];
+    pendingHead = (pendingHead + 1) % PENDING_SIZE;
+    pendingCount--;
+    return true;
+}
+
+// Takes the events of the given kinds out of SDL's queue, after fetching what the system has.
+static void drop_events(Uint32 kinds) {
+    SDL_PumpEvents();
+    SDL_Event dropped[DROP_BATCH];
+    while (SDL_PeepEvents(dropped, DROP_BATCH, SDL_GETEVENT, kinds) > 0) {
+    }
+}
+
+// Moves the stick to a new position (-1: centre): the release of the old one into *event, then
+// the press of the new one, or just the press. Returns false when the position stays.
+static bool move_stick(SDL_Event *event, Uint8 which, int button) {
+    if (button == stickButton) {
+        return false;
+    }
+    int old = stickButton;
+    stickButton = button;
+    if (old < 0) {
+        make_button_event(event, which, button, true);
+        return true;
+    }
+    make_button_event(event, which, old, false);
     if (button >= 0) {
-        make_button_event(out[count++], hat.which, button, true);
+        push_pending(which, button, true);
     }
-    hatButton = button;
-    return count;
+    return true;
+}
+
+static bool translate_key(SDL_Event *event) {
+    bool down = event->type == SDL_KEYDOWN;
+    if (is_fullscreen_key(event->key.keysym.sym, event->key.keysym.mod)) {
+        if (down) {
+            SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
+        }
+        return false;
+    }
+    int button = key_to_button(event->key.keysym.sym);
+    if (button < 0) {
+        return false;
+    }
+    make_button_event(event, 0, button, down);
+    return true;
+}
+
+// A left click or a tap on a click region: the press of its button, then its release.
+static bool translate_click(SDL_Event *event) {
+    if (event->button.button != SDL_BUTTON_LEFT) {
+        return false;
+    }
+    int button = click_button_at(event->button.x, event->button.y);
+    if (button < 0) {
+        return false;
+    }
+    make_button_event(event, 0, button, true);
+    push_pending(0, button, false);
+    return true;
 }
 
 // Shows the last frame again where the window lost it (uncovered, resized, fullscreen toggled);
@@ -58,51 +123,53 @@ static void show_last_frame() {
     }
 }
 
+// Turns one SDL event into what the game reads; returns false for an event that the game
+// never sees.
+static bool translate_event(SDL_Event *event) {
+    switch (event->type) {
+    case SDL_QUIT:
+        if (quitHandler != NULL) {
+            quitHandler();
+        }
+        return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return translate_key(event);
+    case SDL_JOYHATMOTION:
+        return move_stick(event, event->jhat.which, hat_to_button(event->jhat.value));
+    case SDL_MOUSEMOTION:
+        return false;
+    case SDL_MOUSEBUTTONDOWN:
+        return translate_click(event);
+    case SDL_MOUSEBUTTONUP:
+        return false;
+    case SDL_VIDEOEXPOSE:
+        show_last_frame();
+        return false;
+    default:
+        return true;
+    }
+}
+
 int poll_event(SDL_Event *event) {
-    if (havePending) {
-        *event = pendingEvent;
-        havePending = false;
+    if (clicksForgotten) {
+        drop_events(CLICK_EVENTS);
+        clicksForgotten = false;
+    }
+    if (take_pending(event)) {
         return 1;
     }
     while (SDL_PollEvent(event)) {
-        switch (event->type) {
-        case SDL_QUIT:
-            if (quitHandler != NULL) {
-                quitHandler();
-            }
-            return 1;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (is_fullscreen_key(event->key.keysym.sym, event->key.keysym.mod)) {
-                if (event->type == SDL_KEYDOWN) {
-                    SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
-                }
-                continue;
-            }
-            int button = key_to_button(event->key.keysym.sym);
-            if (button < 0) {
-                continue;
-            }
-            make_button_event(event, 0, button, event->type == SDL_KEYDOWN);
-            return 1;
-        }
-        case SDL_JOYHATMOTION: {
-            SDL_JoyHatEvent hat = event->jhat;
-            int count = translate_hat(hat, event, &pendingEvent);
-            if (count == 0) {
-                continue;
-            }
-            havePending = count == 2;
-            return 1;
-        }
-        case SDL_VIDEOEXPOSE:
-            show_last_frame();
-            continue;
-        default:
+        if (translate_event(event)) {
             return 1;
         }
     }
     return 0;
+}
+
+void set_click_regions(const ClickRegion *regions, int count) {
+    store_click_regions(regions, count);
+    clicksForgotten = true;
 }
 
 Uint32 get_ticks() {
