@@ -1,5 +1,5 @@
-// The desktop's keys, gamepad hat and clicks as pad buttons, through the poll the screens use, and
-// the window's size.
+// The desktop's keys, gamepad hat and clicks as pad buttons and the pointer, through the poll the
+// screens use, and the window's size.
 #include "host.h"
 #include "keymap.h"
 #include "platform.h"
@@ -247,6 +247,43 @@ TEST(Poll, ClicksBeforeAHandOverBelongToTheScreenBefore) {
     set_click_regions(nullptr, 0);
     push_click(20, 30);
     EXPECT_EQ(poll_all(), std::vector<Seen>());
+}
+
+bool pointer_shown() {
+    return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
+
+// The pointer shows while the mouse moves and hides at any key or pad press; clicks and
+// releases leave it as it is.
+TEST(Poll, MovementShowsThePointerAndKeysOrPadHideIt) {
+    start_sdl_screen();
+    drain_sdl_events();
+    struct Step {
+        const char *what;
+        void (*push)();
+        bool shown;
+    };
+    const Step steps[] = {
+        {"key", [] { push_key(SDLK_SPACE, true); }, false},
+        {"motion", [] { push_motion(5, 5); }, true},
+        {"click", [] { push_click(5, 5); }, true},
+        {"key release", [] { push_key(SDLK_b, false); }, true},
+        {"unmapped key", [] { push_key(SDLK_q, true); }, false},
+        {"motion again", [] { push_motion(6, 5); }, true},
+        {"pad button", [] { push_sdl_button(3, true); }, false},
+        {"motion, third", [] { push_motion(7, 5); }, true},
+        {"pad release", [] { push_sdl_button(3, false); }, true},
+        {"hat", [] { push_hat(SDL_HAT_UP); }, false},
+        {"motion, fourth", [] { push_motion(8, 5); }, true},
+        {"hat back to the centre", [] { push_hat(SDL_HAT_CENTERED); }, true},
+        {"key at the end", [] { push_key(SDLK_SPACE, true); }, false},
+    };
+    for (const Step &step : steps) {
+        step.push();
+        poll_all();
+        EXPECT_EQ(pointer_shown(), step.shown) << "after " << step.what;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
 }
 
 int quitCalls = 0;

@@ -1,6 +1,6 @@
-// What the platform driver does differently on the desktop and on the console: SDL's settings
-// and the window's size. host_desktop.cpp and host_console.cpp each give one of the two; the
-// build takes one.
+// What the platform driver does differently on the desktop and on the console: SDL's settings,
+// the window's size and the mouse pointer. host_desktop.cpp and host_console.cpp each give one of
+// the two; the build takes one.
 #ifndef CROSSINGS_HOST_H
 #define CROSSINGS_HOST_H
 
@@ -10,6 +10,9 @@ void set_sdl_defaults();
 // Picks the window's scale for a screen of width x height; called after SDL has started, before
 // the video mode is set.
 void set_window_scale(int width, int height);
+
+// Whether the mouse pointer may show while the mouse moves.
+bool pointer_follows_mouse();
 
 // Desktop build only: the largest whole scale at which a width x height window, with room for
 // its frame and the desktop's panels, fits a desktop of the given size; at least 1.

@@ -1,6 +1,11 @@
-// The console's side of the platform driver: SDL as it comes and the screen as it is.
+// The console's side of the platform driver: SDL as it comes, the screen as it is, and no pointer
+// on the screen.
 #include "host.h"
 
 void set_sdl_defaults() {}
 
 void set_window_scale(int, int) {}
+
+bool pointer_follows_mouse() {
+    return false;
+}

@@ -1,5 +1,5 @@
 // The desktop's side of the platform driver: sdl12-compat's sharp window at the largest whole scale
-// that fits the desktop, set unless the user set it.
+// that fits the desktop, set unless the user set it, and the mouse pointer.
 #include "host.h"
 
 #include <SDL.h>
@@ -48,4 +48,8 @@ void set_window_scale(int width, int height) {
     snprintf(scale, sizeof scale, "%d",
              window_scale(width, height, info->current_w, info->current_h));
     setenv(WINDOW_SCALING, scale, 0);
+}
+
+bool pointer_follows_mouse() {
+    return true;
 }

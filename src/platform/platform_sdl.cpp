@@ -1,5 +1,6 @@
-// The desktop and console platform driver: keyboard, gamepad and clicks as pad buttons, the window
-// and fullscreen, SDL's clock, and the hand-over to the console's menu launcher.
+// The desktop and console platform driver: keyboard, gamepad and clicks as pad buttons, the mouse
+// pointer, the window and fullscreen, SDL's clock, and the hand-over to the console's menu
+// launcher.
 #include "click_regions.h"
 #include "host.h"
 #include "keymap.h"
@@ -10,18 +11,21 @@
 
 static const int PENDING_SIZE = 32;
 static const int DROP_BATCH = 16;
+static const Uint32 POINTER_IDLE_MS = 2000;
 
 static const Uint32 CLICK_EVENTS = SDL_MOUSEBUTTONDOWNMASK | SDL_MOUSEBUTTONUPMASK;
 
 // The driver's own state: the handler for SDL's quit event; the stick position that the hat
-// holds; events made from one SDL event beyond the first; and whether the next poll must drop
-// the clicks made before a hand-over of click regions.
+// holds; events made from one SDL event beyond the first; whether the next poll must drop the
+// clicks made before a hand-over of click regions; and the pointer.
 static void (*quitHandler)() = NULL;
 static int stickButton = -1;
 static SDL_Event pending[PENDING_SIZE];
 static int pendingHead = 0;
 static int pendingCount = 0;
 static bool clicksForgotten = false;
+static bool pointerShown = false;
+static Uint32 lastMotion = 0;
 
 void set_quit_handler(void (*handler)()) {
     quitHandler = handler;
@@ -65,6 +69,30 @@ static void drop_events(Uint32 kinds) {
     }
 }
 
+static void show_pointer() {
+    if (!pointer_follows_mouse()) {
+        return;
+    }
+    lastMotion = SDL_GetTicks();
+    if (!pointerShown) {
+        SDL_ShowCursor(SDL_ENABLE);
+        pointerShown = true;
+    }
+}
+
+static void hide_pointer() {
+    if (pointerShown) {
+        SDL_ShowCursor(SDL_DISABLE);
+        pointerShown = false;
+    }
+}
+
+static void hide_idle_pointer() {
+    if (pointerShown && SDL_GetTicks() - lastMotion >= POINTER_IDLE_MS) {
+        hide_pointer();
+    }
+}
+
 // Moves the stick to a new position (-1: centre): the release of the old one into *event, then
 // the press of the new one, or just the press. Returns false when the position stays.
 static bool move_stick(SDL_Event *event, Uint8 which, int button) {
@@ -86,6 +114,9 @@ static bool move_stick(SDL_Event *event, Uint8 which, int button) {
 
 static bool translate_key(SDL_Event *event) {
     bool down = event->type == SDL_KEYDOWN;
+    if (down) {
+        hide_pointer();
+    }
     if (is_fullscreen_key(event->key.keysym.sym, event->key.keysym.mod)) {
         if (down) {
             SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
@@ -135,9 +166,16 @@ static bool translate_event(SDL_Event *event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         return translate_key(event);
+    case SDL_JOYBUTTONDOWN:
+        hide_pointer();
+        return true;
     case SDL_JOYHATMOTION:
+        if (event->jhat.value != SDL_HAT_CENTERED) {
+            hide_pointer();
+        }
         return move_stick(event, event->jhat.which, hat_to_button(event->jhat.value));
     case SDL_MOUSEMOTION:
+        show_pointer();
         return false;
     case SDL_MOUSEBUTTONDOWN:
         return translate_click(event);
@@ -156,6 +194,7 @@ int poll_event(SDL_Event *event) {
         drop_events(CLICK_EVENTS);
         clicksForgotten = false;
     }
+    hide_idle_pointer();
     if (take_pending(event)) {
         return 1;
     }
