@@ -286,6 +286,28 @@ TEST(Poll, MovementShowsThePointerAndKeysOrPadHideIt) {
     SDL_ShowCursor(SDL_DISABLE);
 }
 
+// What came while nothing read the queue is dropped; SDL's quit event is not.
+TEST(Poll, ForgottenInputIsDroppedButQuitStays) {
+    start_sdl_screen();
+    drain_sdl_events();
+    set_quit_handler(nullptr);
+    push_key(SDLK_ESCAPE, true);
+    push_key(SDLK_ESCAPE, false);
+    push_sdl_button(13, true);
+    push_hat(SDL_HAT_LEFT);
+    push_click(20, 30);
+    push_motion(20, 30);
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 0);
+    forget_input();
+    std::vector<Seen> expected = {{SDL_QUIT, -1}};
+    EXPECT_EQ(poll_all(), expected);
+    push_key(SDLK_b, true);
+    expected = {{SDL_JOYBUTTONDOWN, 13}};
+    EXPECT_EQ(poll_all(), expected) << "only the input before forget_input is dropped";
+}
+
 int quitCalls = 0;
 void count_quit() {
     quitCalls++;

@@ -4,12 +4,17 @@
 #ifndef CROSSINGS_HOST_H
 #define CROSSINGS_HOST_H
 
+#include <SDL.h>
+
 // Sets the host's defaults for SDL's own settings; called before SDL starts.
 void set_sdl_defaults();
 
 // Picks the window's scale for a screen of width x height; called after SDL has started, before
 // the video mode is set.
 void set_window_scale(int width, int height);
+
+// Opens joystick 0, or returns null when there is none.
+SDL_Joystick *open_joystick();
 
 // Whether the mouse pointer may show while the mouse moves.
 bool pointer_follows_mouse();

@@ -6,6 +6,10 @@ void set_sdl_defaults() {}
 
 void set_window_scale(int, int) {}
 
+SDL_Joystick *open_joystick() {
+    return SDL_JoystickOpen(0);
+}
+
 bool pointer_follows_mouse() {
     return false;
 }

@@ -50,6 +50,10 @@ void set_window_scale(int width, int height) {
     setenv(WINDOW_SCALING, scale, 0);
 }
 
+SDL_Joystick *open_joystick() {
+    return SDL_JoystickOpen(0);
+}
+
 bool pointer_follows_mouse() {
     return true;
 }

@@ -49,6 +49,14 @@ int key_to_button(SDLKey key) {
     return -1;
 }
 
+void mark_held_keys(const Uint8 *keys, bool *held) {
+    for (int k = 0; k < KEY_BUTTON_COUNT; k++) {
+        if (keys[KEY_BUTTONS[k].key]) {
+            held[KEY_BUTTONS[k].button] = true;
+        }
+    }
+}
+
 bool is_fullscreen_key(SDLKey key, SDLMod modifiers) {
     return key == SDLK_F11 || (key == SDLK_RETURN && (modifiers & KMOD_ALT) != 0);
 }

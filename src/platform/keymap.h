@@ -8,6 +8,9 @@
 // The pad button a desktop key stands for, or -1 for a key without one.
 int key_to_button(SDLKey key);
 
+// Sets held[button] for every pad button whose key is down in SDL's key state array.
+void mark_held_keys(const Uint8 *keys, bool *held);
+
 // Whether a key, with the modifiers held with it, toggles fullscreen (F11, Alt+Enter).
 bool is_fullscreen_key(SDLKey key, SDLMod modifiers);
 

@@ -40,6 +40,8 @@ void null_click(int x, int y) {
 
 void set_up_platform() {}
 
+void open_pad() {}
+
 int poll_event(SDL_Event *event) {
     if (queueLength == 0) {
         return 0;
@@ -48,6 +50,10 @@ int poll_event(SDL_Event *event) {
     queueHead = (queueHead + 1) % QUEUE_SIZE;
     queueLength--;
     return 1;
+}
+
+void forget_input() {
+    queueLength = 0;
 }
 
 void set_click_regions(const ClickRegion *regions, int count) {

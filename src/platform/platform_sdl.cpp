@@ -13,16 +13,23 @@ static const int PENDING_SIZE = 32;
 static const int DROP_BATCH = 16;
 static const Uint32 POINTER_IDLE_MS = 2000;
 
+// Everything the player does with keys, mouse and pad.
+static const Uint32 INPUT_EVENTS =
+    SDL_KEYDOWNMASK | SDL_KEYUPMASK | SDL_MOUSEMOTIONMASK | SDL_MOUSEBUTTONDOWNMASK |
+    SDL_MOUSEBUTTONUPMASK | SDL_JOYAXISMOTIONMASK | SDL_JOYBALLMOTIONMASK | SDL_JOYHATMOTIONMASK |
+    SDL_JOYBUTTONDOWNMASK | SDL_JOYBUTTONUPMASK;
 static const Uint32 CLICK_EVENTS = SDL_MOUSEBUTTONDOWNMASK | SDL_MOUSEBUTTONUPMASK;
 
-// The driver's own state: the handler for SDL's quit event; the stick position that the hat
-// holds; events made from one SDL event beyond the first; whether the next poll must drop the
-// clicks made before a hand-over of click regions; and the pointer.
+// The driver's own state: the handler for SDL's quit event; the pad; the stick position that the
+// hat holds; events made from one SDL event beyond the first; what the next poll must drop
+// first; and the pointer.
 static void (*quitHandler)() = NULL;
+static SDL_Joystick *pad = NULL;
 static int stickButton = -1;
 static SDL_Event pending[PENDING_SIZE];
 static int pendingHead = 0;
 static int pendingCount = 0;
+static bool inputForgotten = false;
 static bool clicksForgotten = false;
 static bool pointerShown = false;
 static Uint32 lastMotion = 0;
@@ -33,6 +40,10 @@ void set_quit_handler(void (*handler)()) {
 
 void set_up_platform() {
     set_sdl_defaults();
+}
+
+void open_pad() {
+    pad = open_joystick();
 }
 
 static void make_button_event(SDL_Event *event, Uint8 which, int button, bool down) {
@@ -189,11 +200,45 @@ static bool translate_event(SDL_Event *event) {
     }
 }
 
-int poll_event(SDL_Event *event) {
-    if (clicksForgotten) {
-        drop_events(CLICK_EVENTS);
-        clicksForgotten = false;
+// Marks the buttons that the pad holds now, and takes its hat as the stick's position.
+static void mark_held_pad_buttons(bool *held) {
+    if (pad == NULL) {
+        return;
     }
+    Uint8 hat = SDL_JoystickNumHats(pad) > 0 ? SDL_JoystickGetHat(pad, 0) : SDL_HAT_CENTERED;
+    int count = SDL_JoystickNumButtons(pad);
+    for (int raw = 0; raw < count && raw < BUTTON_COUNT; raw++) {
+        if (SDL_JoystickGetButton(pad, raw)) {
+            held[raw] = true;
+        }
+    }
+    stickButton = hat_to_button(hat);
+    if (stickButton >= 0) {
+        held[stickButton] = true;
+    }
+}
+
+// Drops the input that nothing read and queues a press of every button held now, in index order.
+static void report_held_buttons() {
+    drop_events(INPUT_EVENTS);
+    bool held[BUTTON_COUNT] = {false};
+    mark_held_keys(SDL_GetKeyState(NULL), held);
+    mark_held_pad_buttons(held);
+    for (int button = 0; button < BUTTON_COUNT; button++) {
+        if (held[button]) {
+            push_pending(0, button, true);
+        }
+    }
+}
+
+int poll_event(SDL_Event *event) {
+    if (inputForgotten) {
+        report_held_buttons();
+    } else if (clicksForgotten) {
+        drop_events(CLICK_EVENTS);
+    }
+    inputForgotten = false;
+    clicksForgotten = false;
     hide_idle_pointer();
     if (take_pending(event)) {
         return 1;
@@ -204,6 +249,11 @@ int poll_event(SDL_Event *event) {
         }
     }
     return 0;
+}
+
+void forget_input() {
+    pendingCount = 0;
+    inputForgotten = true;
 }
 
 void set_click_regions(const ClickRegion *regions, int count) {

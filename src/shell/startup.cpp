@@ -23,7 +23,7 @@ int init_sdl() {
             return -1;
         }
     }
-    SDL_JoystickOpen(0);
+    open_pad();
     if (TTF_Init() == -1) {
         return -1;
     }
