@@ -1,5 +1,5 @@
-// The desktop's keys, gamepad hat and clicks as pad buttons and the pointer, through the poll the
-// screens use, and the window's size.
+// The desktop's keys, gamepad, clicks and pointer as pad buttons and window matters, through the
+// poll the screens use.
 #include "host.h"
 #include "keymap.h"
 #include "platform.h"
@@ -49,6 +49,43 @@ TEST(KeyMap, F11AndAltEnterToggleFullscreen) {
     for (const FullscreenCase &c : cases) {
         EXPECT_EQ(is_fullscreen_key(c.key, static_cast<SDLMod>(c.modifiers)), c.toggles)
             << SDL_GetKeyName(c.key) << " with modifiers " << c.modifiers;
+    }
+}
+
+struct ControllerCase {
+    const char *name;
+    int controllerButton;
+    int button;
+    Uint8 dpad;
+};
+
+// SDL 2's game-controller buttons by name onto the console's; the d-pad goes to the stick.
+TEST(KeyMap, GameControllerButtonsGoToTheConsoleButtonsOfTheirName) {
+    const ControllerCase cases[] = {
+        {"A", 0, BUTTON_A, 0},
+        {"B", 1, BUTTON_B, 0},
+        {"X", 2, BUTTON_X, 0},
+        {"Y", 3, BUTTON_Y, 0},
+        {"Back", 4, BUTTON_SELECT, 0},
+        {"Guide", 5, -1, 0},
+        {"Start", 6, BUTTON_START, 0},
+        {"left stick", 7, BUTTON_STICK, 0},
+        {"right stick", 8, -1, 0},
+        {"left shoulder", 9, BUTTON_L, 0},
+        {"right shoulder", 10, BUTTON_R, 0},
+        {"d-pad up", 11, -1, SDL_HAT_UP},
+        {"d-pad down", 12, -1, SDL_HAT_DOWN},
+        {"d-pad left", 13, -1, SDL_HAT_LEFT},
+        {"d-pad right", 14, -1, SDL_HAT_RIGHT},
+        {"misc", 15, -1, 0},
+        {"paddle", 16, -1, 0},
+        {"touchpad", 20, -1, 0},
+        {"past the end", 255, -1, 0},
+        {"negative", -1, -1, 0},
+    };
+    for (const ControllerCase &c : cases) {
+        EXPECT_EQ(controller_to_button(c.controllerButton), c.button) << c.name;
+        EXPECT_EQ(controller_to_dpad(c.controllerButton), c.dpad) << c.name;
     }
 }
 

@@ -1,5 +1,5 @@
-// The console's side of the platform driver: SDL as it comes, the screen as it is, and no pointer
-// on the screen.
+// The console's side of the platform driver: SDL as it comes, the pad as joystick 0 with its
+// 19 buttons, and no pointer on the screen.
 #include "host.h"
 
 void set_sdl_defaults() {}
@@ -8,6 +8,10 @@ void set_window_scale(int, int) {}
 
 SDL_Joystick *open_joystick() {
     return SDL_JoystickOpen(0);
+}
+
+bool joystick_has_controller_layout() {
+    return false;
 }
 
 bool pointer_follows_mouse() {

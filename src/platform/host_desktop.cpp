@@ -1,13 +1,13 @@
-// The desktop's side of the platform driver: sdl12-compat's sharp window at the largest whole scale
-// that fits the desktop, set unless the user set it, and the mouse pointer.
+// The desktop's side of the platform driver: sdl12-compat's sharp, scaled window and its
+// game-controller layout for gamepads, set unless the user set them, and the mouse pointer.
 #include "host.h"
 
-#include <SDL.h>
 #include <stdio.h>
 #include <stdlib.h>
 
 static const char *const SCALE_METHOD = "SDL12COMPAT_SCALE_METHOD";
 static const char *const WINDOW_SCALING = "SDL12COMPAT_WINDOW_SCALING";
+static const char *const GAME_CONTROLLERS = "SDL12COMPAT_USE_GAME_CONTROLLERS";
 
 // sdl12-compat numbers itself 1.2.50 and up; classic SDL 1.2 ended at 1.2.15.
 static const int FIRST_COMPAT_PATCH = 50;
@@ -15,6 +15,10 @@ static const int FIRST_COMPAT_PATCH = 50;
 // Room a window needs beside its picture: its frame, its title bar and the desktop's panels.
 static const int WINDOW_ROOM_X = 16;
 static const int WINDOW_ROOM_Y = 80;
+
+// The driver's own state: whether the game-controller layout is our default rather than the
+// user's choice.
+static bool layoutIsOurs = false;
 
 static bool on_sdl12_compat() {
     const SDL_version *linked = SDL_Linked_Version();
@@ -26,6 +30,8 @@ void set_sdl_defaults() {
         return;
     }
     setenv(SCALE_METHOD, "nearest", 0);
+    layoutIsOurs = getenv(GAME_CONTROLLERS) == NULL;
+    setenv(GAME_CONTROLLERS, "1", 0);
 }
 
 int window_scale(int width, int height, int desktopWidth, int desktopHeight) {
@@ -50,7 +56,20 @@ void set_window_scale(int width, int height) {
     setenv(WINDOW_SCALING, scale, 0);
 }
 
+// sdl12-compat reads its setting as a number: anything but 0 turns the layout on.
+bool joystick_has_controller_layout() {
+    const char *layout = getenv(GAME_CONTROLLERS);
+    return on_sdl12_compat() && layout != NULL && atoi(layout) != 0;
+}
+
 SDL_Joystick *open_joystick() {
+    if (layoutIsOurs && joystick_has_controller_layout() && SDL_NumJoysticks() == 0) {
+        // The layout hides every pad that SDL 2 does not know as a game controller; look again
+        // without it, so that such a pad works with its buttons as they come.
+        setenv(GAME_CONTROLLERS, "0", 1);
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    }
     return SDL_JoystickOpen(0);
 }
 

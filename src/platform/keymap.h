@@ -1,5 +1,5 @@
-// The desktop's stand-ins for the console's pad: keys and a gamepad hat as button indices, and the
-// keys that toggle fullscreen.
+// The desktop's stand-ins for the console's pad: keys, a gamepad's buttons and its hat as button
+// indices, and the keys that toggle fullscreen.
 #ifndef CROSSINGS_KEYMAP_H
 #define CROSSINGS_KEYMAP_H
 
@@ -16,5 +16,12 @@ bool is_fullscreen_key(SDLKey key, SDLMod modifiers);
 
 // The stick position a gamepad hat value stands for, or -1 when centred or torn both ways.
 int hat_to_button(Uint8 hat);
+
+// The pad button that a button of a pad in SDL 2's game-controller order stands for, or -1.
+int controller_to_button(int controllerButton);
+
+// The hat direction (SDL_HAT_UP and so on) of a d-pad button in the game-controller order, or 0
+// for a button that is not on the d-pad.
+Uint8 controller_to_dpad(int controllerButton);
 
 #endif

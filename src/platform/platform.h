@@ -25,9 +25,10 @@ void set_up_platform();
 // Opens the pad as joystick 0; called once, right after SDL has started.
 void open_pad();
 
-// Takes the next event, like SDL_PollEvent, with desktop keys, a gamepad's hat, and clicks on the
-// screen's click regions turned into joystick button events. Returns 1 when *event was filled, 0
-// when the queue is empty. SDL's quit event runs the quit handler, which does not return.
+// Takes the next event, like SDL_PollEvent, with desktop keys, a gamepad's buttons and hat, and
+// clicks on the screen's click regions turned into joystick button events. Returns 1 when *event
+// was filled, 0 when the queue is empty. SDL's quit event runs the quit handler, which does not
+// return.
 int poll_event(SDL_Event *event);
 
 // Drops every key, button and click that came while nothing read them: the next poll reports only

@@ -1,6 +1,5 @@
 // The desktop and console platform driver: keyboard, gamepad and clicks as pad buttons, the mouse
-// pointer, the window and fullscreen, SDL's clock, and the hand-over to the console's menu
-// launcher.
+// pointer, fullscreen, SDL's clock, and the hand-over to the console's menu launcher.
 #include "click_regions.h"
 #include "host.h"
 #include "keymap.h"
@@ -20,11 +19,13 @@ static const Uint32 INPUT_EVENTS =
     SDL_JOYBUTTONDOWNMASK | SDL_JOYBUTTONUPMASK;
 static const Uint32 CLICK_EVENTS = SDL_MOUSEBUTTONDOWNMASK | SDL_MOUSEBUTTONUPMASK;
 
-// The driver's own state: the handler for SDL's quit event; the pad; the stick position that the
-// hat holds; events made from one SDL event beyond the first; what the next poll must drop
-// first; and the pointer.
+// The driver's own state: the handler for SDL's quit event; the pad and its layout; the stick
+// position that the hat or the d-pad holds; events made from one SDL event beyond the first;
+// what the next poll must drop first; and the pointer.
 static void (*quitHandler)() = NULL;
 static SDL_Joystick *pad = NULL;
+static bool padIsController = false;
+static Uint8 dpadHat = SDL_HAT_CENTERED;
 static int stickButton = -1;
 static SDL_Event pending[PENDING_SIZE];
 static int pendingHead = 0;
@@ -44,6 +45,7 @@ void set_up_platform() {
 
 void open_pad() {
     pad = open_joystick();
+    padIsController = pad != NULL && joystick_has_controller_layout();
 }
 
 static void make_button_event(SDL_Event *event, Uint8 which, int button, bool down) {
@@ -104,6 +106,17 @@ static void hide_idle_pointer() {
     }
 }
 
+// The console button a button of the pad stands for (-1: none); a d-pad button gives its hat
+// direction in *dpad instead.
+static int pad_button(int raw, Uint8 *dpad) {
+    *dpad = 0;
+    if (!padIsController) {
+        return raw;
+    }
+    *dpad = controller_to_dpad(raw);
+    return controller_to_button(raw);
+}
+
 // Moves the stick to a new position (-1: centre): the release of the old one into *event, then
 // the press of the new one, or just the press. Returns false when the position stays.
 static bool move_stick(SDL_Event *event, Uint8 which, int button) {
@@ -139,6 +152,47 @@ static bool translate_key(SDL_Event *event) {
         return false;
     }
     make_button_event(event, 0, button, down);
+    return true;
+}
+
+static void move_dpad(const SDL_Event &event, Uint8 dpad) {
+    bool down = event.type == SDL_JOYBUTTONDOWN;
+    dpadHat = static_cast<Uint8>(down ? dpadHat | dpad : dpadHat & ~dpad);
+}
+
+// A hat's move comes as one event per d-pad button that changed; takes the rest of the move
+// from the head of the queue, so that leaving a diagonal is no press of a straight position.
+static void take_rest_of_dpad_move() {
+    SDL_Event next;
+    while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 1 &&
+           (next.type == SDL_JOYBUTTONDOWN || next.type == SDL_JOYBUTTONUP)) {
+        Uint8 dpad = 0;
+        pad_button(next.jbutton.button, &dpad);
+        if (dpad == 0) {
+            return;
+        }
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_ALLEVENTS);
+        move_dpad(next, dpad);
+    }
+}
+
+static bool translate_pad_button(SDL_Event *event) {
+    bool down = event->type == SDL_JOYBUTTONDOWN;
+    if (down) {
+        hide_pointer();
+    }
+    Uint8 which = event->jbutton.which;
+    Uint8 dpad = 0;
+    int button = pad_button(event->jbutton.button, &dpad);
+    if (dpad != 0) {
+        move_dpad(*event, dpad);
+        take_rest_of_dpad_move();
+        return move_stick(event, which, hat_to_button(dpadHat));
+    }
+    if (button < 0) {
+        return false;
+    }
+    make_button_event(event, which, button, down);
     return true;
 }
 
@@ -178,8 +232,8 @@ static bool translate_event(SDL_Event *event) {
     case SDL_KEYUP:
         return translate_key(event);
     case SDL_JOYBUTTONDOWN:
-        hide_pointer();
-        return true;
+    case SDL_JOYBUTTONUP:
+        return translate_pad_button(event);
     case SDL_JOYHATMOTION:
         if (event->jhat.value != SDL_HAT_CENTERED) {
             hide_pointer();
@@ -200,19 +254,26 @@ static bool translate_event(SDL_Event *event) {
     }
 }
 
-// Marks the buttons that the pad holds now, and takes its hat as the stick's position.
+// Marks the buttons that the pad holds now, and takes its hat or d-pad as the stick's position.
 static void mark_held_pad_buttons(bool *held) {
     if (pad == NULL) {
         return;
     }
+    dpadHat = SDL_HAT_CENTERED;
     Uint8 hat = SDL_JoystickNumHats(pad) > 0 ? SDL_JoystickGetHat(pad, 0) : SDL_HAT_CENTERED;
     int count = SDL_JoystickNumButtons(pad);
-    for (int raw = 0; raw < count && raw < BUTTON_COUNT; raw++) {
-        if (SDL_JoystickGetButton(pad, raw)) {
-            held[raw] = true;
+    for (int raw = 0; raw < count; raw++) {
+        if (!SDL_JoystickGetButton(pad, raw)) {
+            continue;
+        }
+        Uint8 dpad = 0;
+        int button = pad_button(raw, &dpad);
+        dpadHat = static_cast<Uint8>(dpadHat | dpad);
+        if (button >= 0 && button < BUTTON_COUNT) {
+            held[button] = true;
         }
     }
-    stickButton = hat_to_button(hat);
+    stickButton = hat_to_button(static_cast<Uint8>(hat | dpadHat));
     if (stickButton >= 0) {
         held[stickButton] = true;
     }
