@@ -16,8 +16,9 @@ static const int FIRST_COMPAT_PATCH = 50;
 static const int WINDOW_ROOM_X = 16;
 static const int WINDOW_ROOM_Y = 80;
 
-// The driver's own state: whether the game-controller layout is our default rather than the
-// user's choice.
+// The driver's own state: whether the window's scale and the game-controller layout are our
+// defaults rather than the user's choice.
+static bool scaleIsOurs = false;
 static bool layoutIsOurs = false;
 
 static bool on_sdl12_compat() {
@@ -29,7 +30,11 @@ void set_sdl_defaults() {
     if (!on_sdl12_compat()) {
         return;
     }
+    // Each variable is in the environment before SDL starts its threads, which may read it;
+    // afterwards one is only given a new value, which leaves the environment's list in place.
     setenv(SCALE_METHOD, "nearest", 0);
+    scaleIsOurs = getenv(WINDOW_SCALING) == NULL;
+    setenv(WINDOW_SCALING, "1", 0);
     layoutIsOurs = getenv(GAME_CONTROLLERS) == NULL;
     setenv(GAME_CONTROLLERS, "1", 0);
 }
@@ -42,7 +47,7 @@ int window_scale(int width, int height, int desktopWidth, int desktopHeight) {
 }
 
 void set_window_scale(int width, int height) {
-    if (!on_sdl12_compat() || getenv(WINDOW_SCALING) != NULL) {
+    if (!scaleIsOurs) {
         return;
     }
     // Before the video mode is set, SDL reports the desktop's size here.
@@ -53,7 +58,7 @@ void set_window_scale(int width, int height) {
     char scale[12];
     snprintf(scale, sizeof scale, "%d",
              window_scale(width, height, info->current_w, info->current_h));
-    setenv(WINDOW_SCALING, scale, 0);
+    setenv(WINDOW_SCALING, scale, 1);
 }
 
 // sdl12-compat reads its setting as a number: anything but 0 turns the layout on.
