@@ -1,5 +1,6 @@
 // The desktop's side of the platform driver: sdl12-compat's sharp, scaled window and its
-// game-controller layout for gamepads, set unless the user set them, and the mouse pointer.
+// game-controller layout for gamepads, set unless the user set them, and the mouse pointer. The
+// desktop's size comes from SDL 1.2.10 and newer, so this file stays out of the console build.
 #include "host.h"
 
 #include <stdio.h>
