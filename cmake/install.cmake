@@ -34,6 +34,14 @@ file(RELATIVE_PATH CROSSINGS_WRAPPER_PROGRAM "/prefix/${CROSSINGS_INSTALL_BINDIR
 file(RELATIVE_PATH CROSSINGS_WRAPPER_DATA_PARENT "/prefix/${CROSSINGS_INSTALL_BINDIR}"
      "/prefix/${CROSSINGS_INSTALL_DATADIR}")
 configure_file(${CMAKE_SOURCE_DIR}/dist/crossings.in ${CMAKE_BINARY_DIR}/dist/crossings @ONLY)
+# The same command for the build tree (bin/crossings, run by ./scripts/play): the program and
+# data/ are in the build directory itself.
+set(CROSSINGS_WRAPPER_PROGRAM ../crossings)
+set(CROSSINGS_WRAPPER_DATA_PARENT ..)
+configure_file(${CMAKE_SOURCE_DIR}/dist/crossings.in ${CMAKE_BINARY_DIR}/dist/build/crossings @ONLY)
+file(COPY ${CMAKE_BINARY_DIR}/dist/build/crossings DESTINATION ${CMAKE_BINARY_DIR}/bin
+     FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                      WORLD_EXECUTE)
 
 if(CROSSINGS_DEB)
     # The package's directories are rwxr-xr-x whatever the umask of the build.

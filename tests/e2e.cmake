@@ -5,15 +5,26 @@ set(CROSSINGS_E2E ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
 # Debian's interpreter: the one whose standard library and ctypes see the system's libX11.
 set(CROSSINGS_E2E_PYTHON /usr/bin/python3)
 
-# crossings_e2e(NAME SCRIPT LABEL TIMEOUT): a driver script run on the built program.
+# crossings_e2e(NAME SCRIPT LABEL TIMEOUT [BOTH_SDL]): a driver script run on the built program,
+# on classic SDL; with BOTH_SDL also, as NAME_sdl12compat, on sdl12-compat (skipped when that is
+# not installed).
 function(crossings_e2e name script label timeout)
+    cmake_parse_arguments(E "BOTH_SDL" "" "" ${ARGN})
     add_test(NAME ${name} COMMAND ${CROSSINGS_E2E_PYTHON} ${CROSSINGS_E2E}/${script}
                                   $<TARGET_FILE:crossings>)
     set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT ${timeout})
+    if(E_BOTH_SDL)
+        add_test(NAME ${name}_sdl12compat COMMAND ${CROSSINGS_E2E_PYTHON} ${CROSSINGS_E2E}/${script}
+                                                  $<TARGET_FILE:crossings>)
+        set_tests_properties(${name}_sdl12compat PROPERTIES
+            LABELS ${label} TIMEOUT ${timeout} SKIP_RETURN_CODE 77
+            ENVIRONMENT "CROSSINGS_E2E_SDL12COMPAT=${CROSSINGS_SDL12COMPAT_DIR}")
+    endif()
 endfunction()
 
-crossings_e2e(e2e_play play.py e2e 120)
-crossings_e2e(e2e_quit quit.py e2e 120)
+crossings_e2e(e2e_play play.py e2e 120 BOTH_SDL)
+crossings_e2e(e2e_quit quit.py e2e 120 BOTH_SDL)
+crossings_e2e(e2e_desktop desktop.py e2e 300 BOTH_SDL)
 crossings_e2e(e2e_sound sound.py sound 120)
 crossings_e2e(e2e_surroundings surroundings.py robust 300)
 

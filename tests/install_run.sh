@@ -3,7 +3,8 @@
 # crossings command from another directory (directly and through a symlink) under SDL's dummy
 # drivers. Called by ctest (tests/install.cmake): install_run.sh CMAKE BUILD_DIR WORK_DIR;
 # the install directories come in CROSSINGS_BINDIR, CROSSINGS_PROGRAMDIR, CROSSINGS_DATADIR,
-# CROSSINGS_SHAREDIR and CROSSINGS_MANDIR, all relative to the prefix.
+# CROSSINGS_SHAREDIR and CROSSINGS_MANDIR, all relative to the prefix, and sdl12-compat's folder
+# in CROSSINGS_SDL12COMPAT_DIR.
 set -eu
 unset CDPATH
 cmake=$1

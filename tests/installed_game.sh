@@ -7,8 +7,9 @@ fail() {
 
 # run_game COMMAND SECONDS PROGRAM DATA_PARENT: starts COMMAND from $work/elsewhere under SDL's
 # dummy drivers, checks after SECONDS that PROGRAM is running in DATA_PARENT (the directory
-# holding data/) and has named no data file it could not load, then ends it with SIGTERM (a
-# window close), after which it must exit with status 0.
+# holding data/), on sdl12-compat where CROSSINGS_SDL12COMPAT_DIR holds it, and has named no data
+# file it could not load, then ends it with SIGTERM (a window close), after which it must exit
+# with status 0.
 run_game() {
     log="$work/run.log"
     mkdir -p "$work/elsewhere"
@@ -22,6 +23,7 @@ run_game() {
     fi
     cwd=$(readlink "/proc/$pid/cwd")
     exe=$(readlink "/proc/$pid/exe")
+    sdl=$(grep -o '/[^ ]*/libSDL-1\.2\.so[^ ]*' "/proc/$pid/maps" | head -1)
     kill -TERM "$pid"
     # The watchdog must not hold ctest's output open, or ctest waits for it.
     (sleep 10 && kill -KILL "$pid") >/dev/null 2>&1 &
@@ -31,6 +33,13 @@ run_game() {
     kill "$watchdog" 2>/dev/null || true
     [ "$exe" = "$3" ] || fail "$1 runs $exe, not $3"
     [ "$cwd" = "$4" ] || fail "$1 runs in $cwd, not $4"
+    compat=${CROSSINGS_SDL12COMPAT_DIR:-}
+    if [ -n "$compat" ] && [ -f "$compat/libSDL-1.2.so.0" ]; then
+        case $sdl in
+        "$compat"/*) ;;
+        *) fail "$1 runs the game on $sdl, not on sdl12-compat in $compat" ;;
+        esac
+    fi
     ! grep -q "Init error\|cannot load" "$log" || fail "$1: $(cat "$log")"
     [ "$status" -eq 0 ] || fail "$1 exited with status $status after SIGTERM: $(cat "$log")"
 }

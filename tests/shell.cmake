@@ -2,6 +2,11 @@
 crossings_gtest(test_media SOURCES test_media.cpp
                 LIBS crossings_shell crossings_media crossings_platform_sdl)
 crossings_gtest(test_platform SOURCES test_platform.cpp LIBS crossings_shell crossings_media crossings_platform_sdl)
+# A virtual SDL 2 pad read through the game's start-up and poll, on sdl12-compat (the cases skip
+# where it is not installed).
+crossings_gtest(test_pad SOURCES test_pad.cpp
+                LIBS crossings_shell crossings_media crossings_platform_sdl ${CMAKE_DL_LIBS}
+                ENVIRONMENT "LD_LIBRARY_PATH=${CROSSINGS_SDL12COMPAT_DIR}")
 crossings_gtest(test_menu SOURCES test_menu.cpp
                 LIBS crossings_shell crossings_media crossings_platform_sdl)
 

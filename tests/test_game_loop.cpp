@@ -162,6 +162,43 @@ TEST_F(GameLoop, ButtonPressesActBeforeTheFrameAndReleasesDoNothing) {
     tear_down_game(game);
 }
 
+struct ClickCase {
+    int x;
+    int y;
+    int switched;
+};
+
+// A click on a crossing's tile, edges included, switches that crossing and no other; a click
+// just beside a tile does nothing.
+TEST_F(GameLoop, ClickOnATileSwitchesItsCrossing) {
+    const ClickCase cases[] = {
+        {125, 93, 0},  {195, 93, 1},   {125, 148, 2},  {195, 148, 3}, {110, 80, 0},
+        {140, 105, 0}, {180, 135, 3},  {210, 160, 3},  {141, 93, -1}, {109, 93, -1},
+        {125, 79, -1}, {125, 106, -1}, {160, 120, -1}, {0, 0, -1},
+    };
+    for (const ClickCase &c : cases) {
+        GameState game{};
+        ASSERT_TRUE(set_up_game(game, MODE_TIMED));
+        null_click(c.x, c.y);
+        run_frame(game);
+        for (int k = 0; k < JUNCTIONS; k++) {
+            EXPECT_EQ(game.junctions[k].setting,
+                      k == c.switched ? SETTING_VERTICAL : SETTING_HORIZONTAL)
+                << "crossing " << k << " after a click at " << c.x << ", " << c.y;
+        }
+        tear_down_game(game);
+    }
+}
+
+TEST_F(GameLoop, TilesTakeNoClicksOnceTheGameIsOver) {
+    GameState game{};
+    ASSERT_TRUE(set_up_game(game, MODE_TIMED));
+    tear_down_game(game);
+    null_click(125, 93);
+    SDL_Event event;
+    EXPECT_EQ(poll_event(&event), 0);
+}
+
 TEST_F(GameLoop, RequestWaitsForTheFrameWhoseScanFindsTheBoxEmpty) {
     GameState game{};
     ASSERT_TRUE(set_up_game(game, MODE_TIMED));

@@ -1,4 +1,5 @@
-// The menu's choices, tie-breaks and score line, with pad events in SDL's real queue.
+// The menu's choices, tie-breaks, clicked rows and score line, with pad and mouse events in SDL's
+// real queue.
 #include "game_state.h"
 #include "platform.h"
 #include "sdl_fixture.h"
@@ -47,6 +48,103 @@ INSTANTIATE_TEST_SUITE_P(
                  {{8, true}, {16, true}, {17, true}, {0, true}, {14, true}, {18, true}, {13, true}},
                  MODE_TIMED}),
     [](const ::testing::TestParamInfo<MenuCase> &info) { return std::string(info.param.name); });
+
+struct Click {
+    int x;
+    int y;
+    Uint8 button;
+};
+
+// What SDL's timer thread pushes once the menu waits: clicks, then (later) a pad button.
+struct Script {
+    std::vector<Click> clicks;
+    int buttonAfter;
+};
+
+void push_mouse(const Click &click, bool down) {
+    SDL_Event event = {};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.type = event.type;
+    event.button.button = click.button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = static_cast<Uint16>(click.x);
+    event.button.y = static_cast<Uint16>(click.y);
+    SDL_PushEvent(&event);
+}
+
+Uint32 push_clicks(Uint32, void *param) {
+    for (const Click &click : static_cast<Script *>(param)->clicks) {
+        push_mouse(click, true);
+        push_mouse(click, false);
+    }
+    return 0;
+}
+
+Uint32 push_button(Uint32, void *param) {
+    push_sdl_button(static_cast<Script *>(param)->buttonAfter);
+    return 0;
+}
+
+// Runs the menu while the timer pushes the script's clicks after 100 ms and its button after
+// 300 ms; returns the menu's choice.
+int menu_with(Script &script) {
+    SDL_TimerID clicks = SDL_AddTimer(100, push_clicks, &script);
+    SDL_TimerID button = SDL_AddTimer(300, push_button, &script);
+    int choice = run_menu(-1);
+    SDL_RemoveTimer(clicks);
+    SDL_RemoveTimer(button);
+    SDL_Delay(50);
+    drain_sdl_events();
+    return choice;
+}
+
+struct RowCase {
+    const char *name;
+    Click click;
+    int buttonAfter;
+    int expected;
+};
+
+class MenuClick : public ::testing::TestWithParam<RowCase> {};
+
+// A left click anywhere on a choice's row chooses it as its button does; the row's edges count.
+TEST_P(MenuClick, ChoosesTheRowClicked) {
+    start_sdl_screen();
+    drain_sdl_events();
+    Script script{{GetParam().click}, GetParam().buttonAfter};
+    EXPECT_EQ(menu_with(script), GetParam().expected);
+}
+
+const Click LEFT_AT_TIMED = {160, 194, SDL_BUTTON_LEFT};
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, MenuClick,
+    ::testing::Values(
+        RowCase{"timed_row", LEFT_AT_TIMED, BUTTON_Y, MODE_TIMED},
+        RowCase{"timed_row_top_left", {8, 186, SDL_BUTTON_LEFT}, BUTTON_Y, MODE_TIMED},
+        RowCase{"timed_row_bottom_right", {311, 202, SDL_BUTTON_LEFT}, BUTTON_Y, MODE_TIMED},
+        RowCase{"lives_row", {160, 211, SDL_BUTTON_LEFT}, BUTTON_B, MODE_LIVES},
+        RowCase{"lives_row_top", {160, 203, SDL_BUTTON_LEFT}, BUTTON_B, MODE_LIVES},
+        RowCase{"quit_row", {160, 228, SDL_BUTTON_LEFT}, BUTTON_Y, -1},
+        RowCase{"quit_row_bottom", {20, 236, SDL_BUTTON_LEFT}, BUTTON_Y, -1},
+        RowCase{"above_the_rows", {160, 185, SDL_BUTTON_LEFT}, BUTTON_Y, MODE_LIVES},
+        RowCase{"left_of_the_rows", {7, 194, SDL_BUTTON_LEFT}, BUTTON_Y, MODE_LIVES},
+        RowCase{"right_of_the_rows", {312, 228, SDL_BUTTON_LEFT}, BUTTON_Y, MODE_LIVES},
+        RowCase{"below_the_rows", {160, 237, SDL_BUTTON_LEFT}, BUTTON_Y, MODE_LIVES},
+        RowCase{"title", {160, 60, SDL_BUTTON_LEFT}, BUTTON_Y, MODE_LIVES},
+        RowCase{"right_button", {160, 228, SDL_BUTTON_RIGHT}, BUTTON_Y, MODE_LIVES},
+        RowCase{"middle_button", {160, 194, SDL_BUTTON_MIDDLE}, BUTTON_Y, MODE_LIVES}),
+    [](const ::testing::TestParamInfo<RowCase> &info) { return std::string(info.param.name); });
+
+// A click made before the menu showed belonged to the screen before it.
+TEST(MenuClick, ClickBeforeTheMenuShowsIsDropped) {
+    start_sdl_screen();
+    drain_sdl_events();
+    push_mouse(LEFT_AT_TIMED, true);
+    push_mouse(LEFT_AT_TIMED, false);
+    Script script{{}, BUTTON_Y};
+    EXPECT_EQ(menu_with(script), MODE_LIVES);
+}
 
 struct ScoreCase {
     int lastScore;

@@ -1,4 +1,6 @@
-// The desktop's keys and gamepad hat as pad buttons, through the poll the screens use.
+// The desktop's keys, gamepad, clicks and pointer as pad buttons and window matters, through the
+// poll the screens use.
+#include "host.h"
 #include "keymap.h"
 #include "platform.h"
 #include "sdl_fixture.h"
@@ -23,9 +25,86 @@ TEST(KeyMap, EveryKeyGivesItsButton) {
         {SDLK_x, 14},       {SDLK_y, 15},     {SDLK_PLUS, 16},     {SDLK_EQUALS, 16},
         {SDLK_KP_PLUS, 16}, {SDLK_MINUS, 17}, {SDLK_KP_MINUS, 17}, {SDLK_q, -1},
         {SDLK_KP5, -1},     {SDLK_TAB, -1},   {SDLK_LSHIFT, -1},   {SDLK_F1, -1},
+        {SDLK_F11, -1},     {SDLK_LALT, -1},
     };
     for (const KeyCase &c : cases) {
         EXPECT_EQ(key_to_button(c.key), c.button) << SDL_GetKeyName(c.key);
+    }
+}
+
+struct FullscreenCase {
+    SDLKey key;
+    int modifiers;
+    bool toggles;
+};
+
+TEST(KeyMap, F11AndAltEnterToggleFullscreen) {
+    const FullscreenCase cases[] = {
+        {SDLK_F11, KMOD_NONE, true},       {SDLK_F11, KMOD_LALT, true},
+        {SDLK_RETURN, KMOD_LALT, true},    {SDLK_RETURN, KMOD_RALT, true},
+        {SDLK_RETURN, KMOD_NONE, false},   {SDLK_RETURN, KMOD_LCTRL, false},
+        {SDLK_RETURN, KMOD_LSHIFT, false}, {SDLK_KP_ENTER, KMOD_LALT, false},
+        {SDLK_F10, KMOD_NONE, false},      {SDLK_SPACE, KMOD_LALT, false},
+    };
+    for (const FullscreenCase &c : cases) {
+        EXPECT_EQ(is_fullscreen_key(c.key, static_cast<SDLMod>(c.modifiers)), c.toggles)
+            << SDL_GetKeyName(c.key) << " with modifiers " << c.modifiers;
+    }
+}
+
+struct ControllerCase {
+    const char *name;
+    int controllerButton;
+    int button;
+    Uint8 dpad;
+};
+
+// SDL 2's game-controller buttons by name onto the console's; the d-pad goes to the stick.
+TEST(KeyMap, GameControllerButtonsGoToTheConsoleButtonsOfTheirName) {
+    const ControllerCase cases[] = {
+        {"A", 0, BUTTON_A, 0},
+        {"B", 1, BUTTON_B, 0},
+        {"X", 2, BUTTON_X, 0},
+        {"Y", 3, BUTTON_Y, 0},
+        {"Back", 4, BUTTON_SELECT, 0},
+        {"Guide", 5, -1, 0},
+        {"Start", 6, BUTTON_START, 0},
+        {"left stick", 7, BUTTON_STICK, 0},
+        {"right stick", 8, -1, 0},
+        {"left shoulder", 9, BUTTON_L, 0},
+        {"right shoulder", 10, BUTTON_R, 0},
+        {"d-pad up", 11, -1, SDL_HAT_UP},
+        {"d-pad down", 12, -1, SDL_HAT_DOWN},
+        {"d-pad left", 13, -1, SDL_HAT_LEFT},
+        {"d-pad right", 14, -1, SDL_HAT_RIGHT},
+        {"misc", 15, -1, 0},
+        {"paddle", 16, -1, 0},
+        {"touchpad", 20, -1, 0},
+        {"past the end", 255, -1, 0},
+        {"negative", -1, -1, 0},
+    };
+    for (const ControllerCase &c : cases) {
+        EXPECT_EQ(controller_to_button(c.controllerButton), c.button) << c.name;
+        EXPECT_EQ(controller_to_dpad(c.controllerButton), c.dpad) << c.name;
+    }
+}
+
+struct ScaleCase {
+    int desktopWidth;
+    int desktopHeight;
+    int scale;
+};
+
+// The window must fit with its frame and the desktop's panels around it.
+TEST(Window, ScaleIsTheLargestWholeOneThatFitsTheDesktop) {
+    const ScaleCase cases[] = {
+        {1920, 1080, 4}, {1280, 1024, 3}, {1600, 900, 3},  {1366, 768, 2}, {1280, 720, 2},
+        {2560, 1440, 5}, {3840, 2160, 8}, {1024, 768, 2},  {640, 480, 1},  {320, 240, 1},
+        {0, 0, 1},       {5120, 1080, 4}, {1080, 1920, 3},
+    };
+    for (const ScaleCase &c : cases) {
+        EXPECT_EQ(window_scale(320, 240, c.desktopWidth, c.desktopHeight), c.scale)
+            << c.desktopWidth << "x" << c.desktopHeight;
     }
 }
 
@@ -36,14 +115,42 @@ TEST(KeyMap, HatPositionsAreTheStickIndicesInCircularOrder) {
         EXPECT_EQ(hat_to_button(hats[i]), i);
     }
     EXPECT_EQ(hat_to_button(SDL_HAT_CENTERED), -1);
+    EXPECT_EQ(hat_to_button(SDL_HAT_UP | SDL_HAT_DOWN), -1);
+    EXPECT_EQ(hat_to_button(SDL_HAT_LEFT | SDL_HAT_RIGHT), -1);
 }
 
-void push_key(SDLKey key, bool down) {
+void push_key(SDLKey key, bool down, SDLMod modifiers = KMOD_NONE) {
     SDL_Event event = {};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.type = event.type;
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.key.keysym.sym = key;
+    event.key.keysym.mod = modifiers;
+    ASSERT_EQ(SDL_PushEvent(&event), 0);
+}
+
+void push_mouse_button(int x, int y, Uint8 button, bool down) {
+    SDL_Event event = {};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.type = event.type;
+    event.button.button = button;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = static_cast<Uint16>(x);
+    event.button.y = static_cast<Uint16>(y);
+    ASSERT_EQ(SDL_PushEvent(&event), 0);
+}
+
+void push_click(int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    push_mouse_button(x, y, button, true);
+    push_mouse_button(x, y, button, false);
+}
+
+void push_motion(int x, int y) {
+    SDL_Event event = {};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.type = SDL_MOUSEMOTION;
+    event.motion.x = static_cast<Uint16>(x);
+    event.motion.y = static_cast<Uint16>(y);
     ASSERT_EQ(SDL_PushEvent(&event), 0);
 }
 
@@ -116,6 +223,126 @@ TEST(Poll, HatMovesAreReleasesAndPresses) {
                                   {SDL_JOYBUTTONDOWN, 13},
                                   {SDL_JOYBUTTONUP, 7}};
     EXPECT_EQ(poll_all(), expected);
+}
+
+// Keys that toggle fullscreen reach nobody; a plain Return is still Start.
+TEST(Poll, FullscreenKeysAreTakenAndPlainReturnStillPauses) {
+    start_sdl_screen();
+    drain_sdl_events();
+    push_key(SDLK_RETURN, true, KMOD_LALT);
+    push_key(SDLK_RETURN, false, KMOD_LALT);
+    push_key(SDLK_F11, true);
+    push_key(SDLK_F11, false);
+    push_key(SDLK_RETURN, true);
+    std::vector<Seen> expected = {{SDL_JOYBUTTONDOWN, 8}};
+    EXPECT_EQ(poll_all(), expected);
+}
+
+const ClickRegion TWO_REGIONS[] = {{10, 20, 30, 40, 13}, {100, 20, 5, 5, 9}};
+
+// A left click on a region is its button's press and release; its edges count, the pixels
+// beyond them do not, and other mouse buttons, releases and movements give nothing.
+TEST(Poll, LeftClicksOnRegionsBecomePressAndRelease) {
+    start_sdl_screen();
+    drain_sdl_events();
+    set_click_regions(TWO_REGIONS, 2);
+    poll_all();
+    push_click(10, 20);
+    push_click(39, 59);
+    push_click(102, 22);
+    push_click(40, 30);
+    push_click(9, 30);
+    push_click(20, 60);
+    push_click(20, 19);
+    push_click(20, 30, SDL_BUTTON_RIGHT);
+    push_click(20, 30, SDL_BUTTON_MIDDLE);
+    push_mouse_button(20, 30, SDL_BUTTON_LEFT, false);
+    push_motion(20, 30);
+    std::vector<Seen> expected = {{SDL_JOYBUTTONDOWN, 13}, {SDL_JOYBUTTONUP, 13},
+                                  {SDL_JOYBUTTONDOWN, 13}, {SDL_JOYBUTTONUP, 13},
+                                  {SDL_JOYBUTTONDOWN, 9},  {SDL_JOYBUTTONUP, 9}};
+    EXPECT_EQ(poll_all(), expected);
+    set_click_regions(nullptr, 0);
+}
+
+// Regions belong to the screen showing: a click still queued when the next screen hands over
+// its regions is dropped, even where that screen has a region too.
+TEST(Poll, ClicksBeforeAHandOverBelongToTheScreenBefore) {
+    start_sdl_screen();
+    drain_sdl_events();
+    set_click_regions(TWO_REGIONS, 1);
+    poll_all();
+    push_click(20, 30);
+    const ClickRegion next[] = {{0, 0, 320, 240, 15}};
+    set_click_regions(next, 1);
+    push_sdl_button(4, true);
+    std::vector<Seen> expected = {{SDL_JOYBUTTONDOWN, 4}};
+    EXPECT_EQ(poll_all(), expected);
+    push_click(20, 30);
+    expected = {{SDL_JOYBUTTONDOWN, 15}, {SDL_JOYBUTTONUP, 15}};
+    EXPECT_EQ(poll_all(), expected);
+    set_click_regions(nullptr, 0);
+    push_click(20, 30);
+    EXPECT_EQ(poll_all(), std::vector<Seen>());
+}
+
+bool pointer_shown() {
+    return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
+}
+
+// The pointer shows while the mouse moves and hides at any key or pad press; clicks and
+// releases leave it as it is.
+TEST(Poll, MovementShowsThePointerAndKeysOrPadHideIt) {
+    start_sdl_screen();
+    drain_sdl_events();
+    struct Step {
+        const char *what;
+        void (*push)();
+        bool shown;
+    };
+    const Step steps[] = {
+        {"key", [] { push_key(SDLK_SPACE, true); }, false},
+        {"motion", [] { push_motion(5, 5); }, true},
+        {"click", [] { push_click(5, 5); }, true},
+        {"key release", [] { push_key(SDLK_b, false); }, true},
+        {"unmapped key", [] { push_key(SDLK_q, true); }, false},
+        {"motion again", [] { push_motion(6, 5); }, true},
+        {"pad button", [] { push_sdl_button(3, true); }, false},
+        {"motion, third", [] { push_motion(7, 5); }, true},
+        {"pad release", [] { push_sdl_button(3, false); }, true},
+        {"hat", [] { push_hat(SDL_HAT_UP); }, false},
+        {"motion, fourth", [] { push_motion(8, 5); }, true},
+        {"hat back to the centre", [] { push_hat(SDL_HAT_CENTERED); }, true},
+        {"key at the end", [] { push_key(SDLK_SPACE, true); }, false},
+    };
+    for (const Step &step : steps) {
+        step.push();
+        poll_all();
+        EXPECT_EQ(pointer_shown(), step.shown) << "after " << step.what;
+    }
+    SDL_ShowCursor(SDL_DISABLE);
+}
+
+// What came while nothing read the queue is dropped; SDL's quit event is not.
+TEST(Poll, ForgottenInputIsDroppedButQuitStays) {
+    start_sdl_screen();
+    drain_sdl_events();
+    set_quit_handler(nullptr);
+    push_key(SDLK_ESCAPE, true);
+    push_key(SDLK_ESCAPE, false);
+    push_sdl_button(13, true);
+    push_hat(SDL_HAT_LEFT);
+    push_click(20, 30);
+    push_motion(20, 30);
+    SDL_Event quit = {};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&quit), 0);
+    forget_input();
+    std::vector<Seen> expected = {{SDL_QUIT, -1}};
+    EXPECT_EQ(poll_all(), expected);
+    push_key(SDLK_b, true);
+    expected = {{SDL_JOYBUTTONDOWN, 13}};
+    EXPECT_EQ(poll_all(), expected) << "only the input before forget_input is dropped";
 }
 
 int quitCalls = 0;

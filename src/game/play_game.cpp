@@ -57,6 +57,19 @@ void draw_junctions(GameState &game) {
     }
 }
 
+// Hands the four crossing tiles to the platform, so that a click on a tile presses its button.
+void hand_over_tiles(const GameState &game) {
+    ClickRegion tiles[JUNCTIONS];
+    for (int k = 0; k < JUNCTIONS; k++) {
+        tiles[k].x = game.junctions[k].rect.x;
+        tiles[k].y = game.junctions[k].rect.y;
+        tiles[k].w = BOX_WIDTH + 1;
+        tiles[k].h = BOX_HEIGHT + 1;
+        tiles[k].button = junction_button(k);
+    }
+    set_click_regions(tiles, JUNCTIONS);
+}
+
 void draw_car(GameState &game, const Car &car) {
     draw_sprite_at(game.sprites[car.direction + CAR_SPRITE_BASE], car.x, car.y);
 }
@@ -85,6 +98,7 @@ bool set_up_game(GameState &game, int mode) {
     puts("Set up roads");
     clear_cars(game);
     clear_lanes_and_requests(game);
+    hand_over_tiles(game);
     return true;
 }
 
@@ -117,6 +131,7 @@ void run_frame(GameState &game) {
 }
 
 int tear_down_game(GameState &game) {
+    set_click_regions(NULL, 0);
     stop_music(game.music);
     game.music = NULL;
     free_sprite(game.background);

@@ -36,6 +36,9 @@ const Corner JUNCTION_CORNERS[JUNCTIONS] = {
     {RIGHT_ROAD_X, LOWER_ROAD_Y},
 };
 
+// The button of each crossing, as handle_button reads it; the stick crossings have more.
+const int JUNCTION_BUTTONS[JUNCTIONS] = {BUTTON_UP, BUTTON_X, BUTTON_DOWN, BUTTON_Y};
+
 // Lane lines: the fixed x of vertical movers and the fixed y of horizontal movers, by lane.
 const int UP_LANE_X[LANES] = {126, 196};
 const int DOWN_LANE_X[LANES] = {113, 183};
@@ -229,6 +232,10 @@ ButtonAction handle_button(GameState &game, int button) {
         break;
     }
     return ACTION_NONE;
+}
+
+int junction_button(int junction) {
+    return JUNCTION_BUTTONS[junction];
 }
 
 void update_difficulty(GameState &game) {

@@ -17,6 +17,9 @@ void clear_lanes_and_requests(GameState &game);
 // action the caller must carry out (pause, volume), ACTION_NONE for everything else.
 ButtonAction handle_button(GameState &game, int button);
 
+// The pad button that toggles crossing k's request (a click on its tile presses it).
+int junction_button(int junction);
+
 // Sets spawnInterval from the score; called once a frame after the events.
 void update_difficulty(GameState &game);
 

@@ -1,4 +1,5 @@
-// The desktop's stand-ins for the console's pad: keys and a gamepad hat as button indices.
+// The desktop's stand-ins for the console's pad: keys, a gamepad's buttons and its hat as button
+// indices, and the keys that toggle fullscreen.
 #include "keymap.h"
 
 #include "platform.h"
@@ -48,6 +49,18 @@ int key_to_button(SDLKey key) {
     return -1;
 }
 
+void mark_held_keys(const Uint8 *keys, bool *held) {
+    for (int k = 0; k < KEY_BUTTON_COUNT; k++) {
+        if (keys[KEY_BUTTONS[k].key]) {
+            held[KEY_BUTTONS[k].button] = true;
+        }
+    }
+}
+
+bool is_fullscreen_key(SDLKey key, SDLMod modifiers) {
+    return key == SDLK_F11 || (key == SDLK_RETURN && (modifiers & KMOD_ALT) != 0);
+}
+
 int hat_to_button(Uint8 hat) {
     switch (hat) {
     case SDL_HAT_UP:
@@ -69,4 +82,44 @@ int hat_to_button(Uint8 hat) {
     default:
         return -1;
     }
+}
+
+struct ControllerButton {
+    int button;
+    Uint8 dpad;
+};
+
+// SDL 2's game-controller buttons in their order, by name onto the console's: sdl12-compat hands
+// them on as joystick buttons in this order whatever the pad's own numbering.
+static const ControllerButton CONTROLLER_BUTTONS[] = {
+    {BUTTON_A, 0},       // A
+    {BUTTON_B, 0},       // B
+    {BUTTON_X, 0},       // X
+    {BUTTON_Y, 0},       // Y
+    {BUTTON_SELECT, 0},  // Back
+    {-1, 0},             // Guide
+    {BUTTON_START, 0},   // Start
+    {BUTTON_STICK, 0},   // left stick press
+    {-1, 0},             // right stick press
+    {BUTTON_L, 0},       // left shoulder
+    {BUTTON_R, 0},       // right shoulder
+    {-1, SDL_HAT_UP},    // d-pad up
+    {-1, SDL_HAT_DOWN},  // d-pad down
+    {-1, SDL_HAT_LEFT},  // d-pad left
+    {-1, SDL_HAT_RIGHT}, // d-pad right
+};
+static const int CONTROLLER_BUTTON_COUNT = sizeof CONTROLLER_BUTTONS / sizeof CONTROLLER_BUTTONS[0];
+
+int controller_to_button(int controllerButton) {
+    if (controllerButton < 0 || controllerButton >= CONTROLLER_BUTTON_COUNT) {
+        return -1;
+    }
+    return CONTROLLER_BUTTONS[controllerButton].button;
+}
+
+Uint8 controller_to_dpad(int controllerButton) {
+    if (controllerButton < 0 || controllerButton >= CONTROLLER_BUTTON_COUNT) {
+        return 0;
+    }
+    return CONTROLLER_BUTTONS[controllerButton].dpad;
 }

@@ -6,10 +6,38 @@
 
 #include <SDL.h>
 
-// Takes the next event, like SDL_PollEvent, with desktop keys and a gamepad's hat turned into
-// joystick button events. Returns 1 when *event was filled, 0 when the queue is empty.
-// SDL's quit event runs the quit handler, which does not return.
+// A part of the 320x240 screen that a left click or a tap turns into a pad button's press and
+// release.
+struct ClickRegion {
+    int x;
+    int y;
+    int w;
+    int h;
+    int button;
+};
+
+// At most this many regions are kept; the rest of a longer list is ignored.
+static const int MAX_CLICK_REGIONS = 8;
+
+// Sets the platform's own SDL settings; called before SDL starts.
+void set_up_platform();
+
+// Opens the pad as joystick 0; called once, right after SDL has started.
+void open_pad();
+
+// Takes the next event, like SDL_PollEvent, with desktop keys, a gamepad's buttons and hat, and
+// clicks on the screen's click regions turned into joystick button events. Returns 1 when *event
+// was filled, 0 when the queue is empty. SDL's quit event runs the quit handler, which does not
+// return.
 int poll_event(SDL_Event *event);
+
+// Drops every key, button and click that came while nothing read them: the next poll reports only
+// the buttons still held then, as presses, as the console's pad does after a wait.
+void forget_input();
+
+// Hands over the click regions of the screen now showing (count 0: none). Clicks made before
+// the hand-over belonged to the screen before and are dropped.
+void set_click_regions(const ClickRegion *regions, int count);
 
 // Milliseconds since start-up, wrapping at 32 bits.
 Uint32 get_ticks();
@@ -18,8 +46,9 @@ void sleep_ms(Uint32 ms);
 // The handler poll_event runs on SDL's quit event (closing the window, Ctrl-C, SIGTERM).
 void set_quit_handler(void (*handler)());
 
-// Names the window and turns key repeat off; called just before the video mode is set.
-void set_up_window();
+// Names the window, picks its size on the desktop and turns key repeat off; called just before
+// the video mode is set.
+void set_up_window(int width, int height);
 
 // Replaces the process with the console's menu launcher in /usr/gp2x; returns only when that
 // fails (at once where /usr/gp2x is missing).

@@ -1,6 +1,8 @@
 // The headless platform driver for tests and benchmarks: a scripted pad, a fake clock that
 // moves only when slept on, and no launcher.
 #include "platform_null.h"
+
+#include "click_regions.h"
 #include "platform.h"
 
 static const int QUEUE_SIZE = 256;
@@ -28,6 +30,18 @@ void null_push_button(int button, bool down) {
     queueLength++;
 }
 
+void null_click(int x, int y) {
+    int button = click_button_at(x, y);
+    if (button >= 0) {
+        null_push_button(button, true);
+        null_push_button(button, false);
+    }
+}
+
+void set_up_platform() {}
+
+void open_pad() {}
+
 int poll_event(SDL_Event *event) {
     if (queueLength == 0) {
         return 0;
@@ -36,6 +50,14 @@ int poll_event(SDL_Event *event) {
     queueHead = (queueHead + 1) % QUEUE_SIZE;
     queueLength--;
     return 1;
+}
+
+void forget_input() {
+    queueLength = 0;
+}
+
+void set_click_regions(const ClickRegion *regions, int count) {
+    store_click_regions(regions, count);
 }
 
 Uint32 get_ticks() {
@@ -48,6 +70,6 @@ void sleep_ms(Uint32 ms) {
 
 void set_quit_handler(void (*)()) {}
 
-void set_up_window() {}
+void set_up_window(int, int) {}
 
 void launch_menu() {}

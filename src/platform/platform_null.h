@@ -9,4 +9,8 @@ void null_set_ticks(Uint32 ticks);
 // Queues a joystick button press or release as the pad would report it.
 void null_push_button(int button, bool down);
 
+// Queues what a left click at the screen point (x, y) gives: the press and release of the button
+// of the click region there, or nothing.
+void null_click(int x, int y);
+
 #endif

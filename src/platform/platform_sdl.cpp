@@ -1,20 +1,51 @@
-// The desktop and console platform driver: keyboard and gamepad as pad buttons, SDL's clock,
-// and the hand-over to the console's menu launcher.
+// The desktop and console platform driver: keyboard, gamepad and clicks as pad buttons, the mouse
+// pointer, fullscreen, SDL's clock, and the hand-over to the console's menu launcher.
+#include "click_regions.h"
+#include "host.h"
 #include "keymap.h"
 #include "platform.h"
 
 #include <stdio.h>
 #include <unistd.h>
 
-// The driver's own state: the handler for SDL's quit event, the hat's last position, and a
-// second event produced by one hat movement (a release and a press).
+static const int PENDING_SIZE = 32;
+static const int DROP_BATCH = 16;
+static const Uint32 POINTER_IDLE_MS = 2000;
+
+// Everything the player does with keys, mouse and pad.
+static const Uint32 INPUT_EVENTS =
+    SDL_KEYDOWNMASK | SDL_KEYUPMASK | SDL_MOUSEMOTIONMASK | SDL_MOUSEBUTTONDOWNMASK |
+    SDL_MOUSEBUTTONUPMASK | SDL_JOYAXISMOTIONMASK | SDL_JOYBALLMOTIONMASK | SDL_JOYHATMOTIONMASK |
+    SDL_JOYBUTTONDOWNMASK | SDL_JOYBUTTONUPMASK;
+static const Uint32 CLICK_EVENTS = SDL_MOUSEBUTTONDOWNMASK | SDL_MOUSEBUTTONUPMASK;
+
+// The driver's own state: the handler for SDL's quit event; the pad and its layout; the stick
+// position that the hat or the d-pad holds; events made from one SDL event beyond the first;
+// what the next poll must drop first; and the pointer.
 static void (*quitHandler)() = NULL;
-static int hatButton = -1;
-static bool havePending = false;
-static SDL_Event pendingEvent;
+static SDL_Joystick *pad = NULL;
+static bool padIsController = false;
+static Uint8 dpadHat = SDL_HAT_CENTERED;
+static int stickButton = -1;
+static SDL_Event pending[PENDING_SIZE];
+static int pendingHead = 0;
+static int pendingCount = 0;
+static bool inputForgotten = false;
+static bool clicksForgotten = false;
+static bool pointerShown = false;
+static Uint32 lastMotion = 0;
 
 void set_quit_handler(void (*handler)()) {
     quitHandler = handler;
+}
+
+void set_up_platform() {
+    set_sdl_defaults();
+}
+
+void open_pad() {
+    pad = open_joystick();
+    padIsController = pad != NULL && joystick_has_controller_layout();
 }
 
 static void make_button_event(SDL_Event *event, Uint8 which, int button, bool down) {
@@ -25,61 +56,270 @@ static void make_button_event(SDL_Event *event, Uint8 which, int button, bool do
     event->jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
 }
 
-// Turns a hat movement into the release of the old stick position and the press of the new
-// one; returns how many of the two it wrote into first and second.
-static int translate_hat(const SDL_JoyHatEvent &hat, SDL_Event *first, SDL_Event *second) {
-    int button = hat_to_button(hat.value);
-    if (button == hatButton) {
-        return 0;
+static void push_pending(Uint8 which, int button, bool down) {
+    if (pendingCount == PENDING_SIZE) {
+        return;
     }
-    int count = 0;
-    SDL_Event *out[2] = {first, second};
-    if (hatButton >= 0) {
-        make_button_event(out[count++], hat.which, hatButton, false);
+    make_button_event(&pending[(pendingHead + pendingCount) % PENDING_SIZE], which, button, down);
+    pendingCount++;
+}
+
+static bool take_pending(SDL_Event *event) {
+    if (pendingCount == 0) {
+        return false;
     }
+    *event = pending[pendingHead];
+    pendingHead = (pendingHead + 1) % PENDING_SIZE;
+    pendingCount--;
+    return true;
+}
+
+// Takes the events of the given kinds out of SDL's queue, after fetching what the system has.
+static void drop_events(Uint32 kinds) {
+    SDL_PumpEvents();
+    SDL_Event dropped[DROP_BATCH];
+    while (SDL_PeepEvents(dropped, DROP_BATCH, SDL_GETEVENT, kinds) > 0) {
+    }
+}
+
+static void show_pointer() {
+    if (!pointer_follows_mouse()) {
+        return;
+    }
+    lastMotion = SDL_GetTicks();
+    if (!pointerShown) {
+        SDL_ShowCursor(SDL_ENABLE);
+        pointerShown = true;
+    }
+}
+
+static void hide_pointer() {
+    if (pointerShown) {
+        SDL_ShowCursor(SDL_DISABLE);
+        pointerShown = false;
+    }
+}
+
+static void hide_idle_pointer() {
+    if (pointerShown && SDL_GetTicks() - lastMotion >= POINTER_IDLE_MS) {
+        hide_pointer();
+    }
+}
+
+// The console button a button of the pad stands for (-1: none); a d-pad button gives its hat
+// direction in *dpad instead.
+static int pad_button(int raw, Uint8 *dpad) {
+    *dpad = 0;
+    if (!padIsController) {
+        return raw;
+    }
+    *dpad = controller_to_dpad(raw);
+    return controller_to_button(raw);
+}
+
+// Moves the stick to a new position (-1: centre): the release of the old one into *event, then
+// the press of the new one, or just the press. Returns false when the position stays.
+static bool move_stick(SDL_Event *event, Uint8 which, int button) {
+    if (button == stickButton) {
+        return false;
+    }
+    int old = stickButton;
+    stickButton = button;
+    if (old < 0) {
+        make_button_event(event, which, button, true);
+        return true;
+    }
+    make_button_event(event, which, old, false);
     if (button >= 0) {
-        make_button_event(out[count++], hat.which, button, true);
+        push_pending(which, button, true);
     }
-    hatButton = button;
-    return count;
+    return true;
+}
+
+static bool translate_key(SDL_Event *event) {
+    bool down = event->type == SDL_KEYDOWN;
+    if (down) {
+        hide_pointer();
+    }
+    if (is_fullscreen_key(event->key.keysym.sym, event->key.keysym.mod)) {
+        if (down) {
+            SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
+        }
+        return false;
+    }
+    int button = key_to_button(event->key.keysym.sym);
+    if (button < 0) {
+        return false;
+    }
+    make_button_event(event, 0, button, down);
+    return true;
+}
+
+static void move_dpad(const SDL_Event &event, Uint8 dpad) {
+    bool down = event.type == SDL_JOYBUTTONDOWN;
+    dpadHat = static_cast<Uint8>(down ? dpadHat | dpad : dpadHat & ~dpad);
+}
+
+// A hat's move comes as one event per d-pad button that changed; takes the rest of the move
+// from the head of the queue, so that leaving a diagonal is no press of a straight position.
+static void take_rest_of_dpad_move() {
+    SDL_Event next;
+    while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 1 &&
+           (next.type == SDL_JOYBUTTONDOWN || next.type == SDL_JOYBUTTONUP)) {
+        Uint8 dpad = 0;
+        pad_button(next.jbutton.button, &dpad);
+        if (dpad == 0) {
+            return;
+        }
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_ALLEVENTS);
+        move_dpad(next, dpad);
+    }
+}
+
+static bool translate_pad_button(SDL_Event *event) {
+    bool down = event->type == SDL_JOYBUTTONDOWN;
+    if (down) {
+        hide_pointer();
+    }
+    Uint8 which = event->jbutton.which;
+    Uint8 dpad = 0;
+    int button = pad_button(event->jbutton.button, &dpad);
+    if (dpad != 0) {
+        move_dpad(*event, dpad);
+        take_rest_of_dpad_move();
+        return move_stick(event, which, hat_to_button(dpadHat));
+    }
+    if (button < 0) {
+        return false;
+    }
+    make_button_event(event, which, button, down);
+    return true;
+}
+
+// A left click or a tap on a click region: the press of its button, then its release.
+static bool translate_click(SDL_Event *event) {
+    if (event->button.button != SDL_BUTTON_LEFT) {
+        return false;
+    }
+    int button = click_button_at(event->button.x, event->button.y);
+    if (button < 0) {
+        return false;
+    }
+    make_button_event(event, 0, button, true);
+    push_pending(0, button, false);
+    return true;
+}
+
+// Shows the last frame again where the window lost it (uncovered, resized, fullscreen toggled);
+// a double-buffered screen keeps its own pages.
+static void show_last_frame() {
+    SDL_Surface *surface = SDL_GetVideoSurface();
+    if (surface != NULL && (surface->flags & SDL_DOUBLEBUF) == 0) {
+        SDL_UpdateRect(surface, 0, 0, 0, 0);
+    }
+}
+
+// Turns one SDL event into what the game reads; returns false for an event that the game
+// never sees.
+static bool translate_event(SDL_Event *event) {
+    switch (event->type) {
+    case SDL_QUIT:
+        if (quitHandler != NULL) {
+            quitHandler();
+        }
+        return true;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return translate_key(event);
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+        return translate_pad_button(event);
+    case SDL_JOYHATMOTION:
+        if (event->jhat.value != SDL_HAT_CENTERED) {
+            hide_pointer();
+        }
+        return move_stick(event, event->jhat.which, hat_to_button(event->jhat.value));
+    case SDL_MOUSEMOTION:
+        show_pointer();
+        return false;
+    case SDL_MOUSEBUTTONDOWN:
+        return translate_click(event);
+    case SDL_MOUSEBUTTONUP:
+        return false;
+    case SDL_VIDEOEXPOSE:
+        show_last_frame();
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Marks the buttons that the pad holds now, and takes its hat or d-pad as the stick's position.
+static void mark_held_pad_buttons(bool *held) {
+    if (pad == NULL) {
+        return;
+    }
+    dpadHat = SDL_HAT_CENTERED;
+    Uint8 hat = SDL_JoystickNumHats(pad) > 0 ? SDL_JoystickGetHat(pad, 0) : SDL_HAT_CENTERED;
+    int count = SDL_JoystickNumButtons(pad);
+    for (int raw = 0; raw < count; raw++) {
+        if (!SDL_JoystickGetButton(pad, raw)) {
+            continue;
+        }
+        Uint8 dpad = 0;
+        int button = pad_button(raw, &dpad);
+        dpadHat = static_cast<Uint8>(dpadHat | dpad);
+        if (button >= 0 && button < BUTTON_COUNT) {
+            held[button] = true;
+        }
+    }
+    stickButton = hat_to_button(static_cast<Uint8>(hat | dpadHat));
+    if (stickButton >= 0) {
+        held[stickButton] = true;
+    }
+}
+
+// Drops the input that nothing read and queues a press of every button held now, in index order.
+static void report_held_buttons() {
+    drop_events(INPUT_EVENTS);
+    bool held[BUTTON_COUNT] = {false};
+    mark_held_keys(SDL_GetKeyState(NULL), held);
+    mark_held_pad_buttons(held);
+    for (int button = 0; button < BUTTON_COUNT; button++) {
+        if (held[button]) {
+            push_pending(0, button, true);
+        }
+    }
 }
 
 int poll_event(SDL_Event *event) {
-    if (havePending) {
-        *event = pendingEvent;
-        havePending = false;
+    if (inputForgotten) {
+        report_held_buttons();
+    } else if (clicksForgotten) {
+        drop_events(CLICK_EVENTS);
+    }
+    inputForgotten = false;
+    clicksForgotten = false;
+    hide_idle_pointer();
+    if (take_pending(event)) {
         return 1;
     }
     while (SDL_PollEvent(event)) {
-        switch (event->type) {
-        case SDL_QUIT:
-            if (quitHandler != NULL) {
-                quitHandler();
-            }
-            return 1;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            int button = key_to_button(event->key.keysym.sym);
-            if (button < 0) {
-                continue;
-            }
-            make_button_event(event, 0, button, event->type == SDL_KEYDOWN);
-            return 1;
-        }
-        case SDL_JOYHATMOTION: {
-            SDL_JoyHatEvent hat = event->jhat;
-            int count = translate_hat(hat, event, &pendingEvent);
-            if (count == 0) {
-                continue;
-            }
-            havePending = count == 2;
-            return 1;
-        }
-        default:
+        if (translate_event(event)) {
             return 1;
         }
     }
     return 0;
+}
+
+void forget_input() {
+    pendingCount = 0;
+    inputForgotten = true;
+}
+
+void set_click_regions(const ClickRegion *regions, int count) {
+    store_click_regions(regions, count);
+    clicksForgotten = true;
 }
 
 Uint32 get_ticks() {
@@ -90,9 +330,10 @@ void sleep_ms(Uint32 ms) {
     SDL_Delay(ms);
 }
 
-void set_up_window() {
+void set_up_window(int width, int height) {
     SDL_WM_SetCaption("crossings", "crossings");
     SDL_EnableKeyRepeat(0, 0);
+    set_window_scale(width, height);
 }
 
 void launch_menu() {

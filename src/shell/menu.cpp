@@ -11,6 +11,15 @@
 static const int SCORE_TEXT_SIZE = 20;
 static const int MENU_FONT_SIZE = 15;
 
+// The three choices' rows on the menu picture (drawn by tools/make_images.py), each clicked as
+// its button.
+static const ClickRegion MENU_ROWS[] = {
+    {8, 186, 304, 17, BUTTON_B},
+    {8, 203, 304, 17, BUTTON_Y},
+    {8, 220, 304, 17, BUTTON_SELECT},
+};
+static const int MENU_ROW_COUNT = sizeof MENU_ROWS / sizeof MENU_ROWS[0];
+
 int run_menu(int lastScore) {
     int done = 0;
     int quit = 0;
@@ -25,6 +34,7 @@ int run_menu(int lastScore) {
         close_font();
     }
     present_screen();
+    set_click_regions(MENU_ROWS, MENU_ROW_COUNT);
     while (!done) {
         SDL_Event event;
         while (poll_event(&event)) {
@@ -44,6 +54,7 @@ int run_menu(int lastScore) {
         }
         sleep_ms(10);
     }
+    set_click_regions(NULL, 0);
     free_sprite(picture);
     return quit ? -1 : mode;
 }

@@ -13,5 +13,7 @@ void show_splash() {
     draw_sprite(picture, NULL, NULL);
     present_screen();
     sleep_ms(SPLASH_MS);
+    // The splash reads nothing: what was pressed and let go meanwhile is gone, as on the console.
+    forget_input();
     free_sprite(picture);
 }

@@ -92,10 +92,10 @@ static int start_sdl() {
 // on for want of a display counts as no display: SDL is shut down again and -1 returned.
 // Meanwhile standard output points at /dev/null, so no driver's terminal set-up reaches it, and
 // libcaca (unless CACA_DRIVER names its output) draws nowhere: with TERM unset its curses
-// output would end the process inside SDL_Init.
+// output would end the process inside SDL_Init. CACA_DRIVER stays set afterwards, since the
+// environment must not change once SDL's threads run; only libcaca reads it.
 static int start_sdl_on_a_display() {
-    bool cacaChosen = getenv("CACA_DRIVER") != NULL;
-    if (!cacaChosen) {
+    if (getenv("CACA_DRIVER") == NULL) {
         setenv("CACA_DRIVER", "null", 1);
     }
     int saved = hide_output();
@@ -105,18 +105,16 @@ static int start_sdl_on_a_display() {
         started = -1;
     }
     restore_output(saved);
-    if (!cacaChosen) {
-        unsetenv("CACA_DRIVER");
-    }
     return started;
 }
 
 int init_sdl() {
+    set_up_platform();
     int started = getenv("SDL_VIDEODRIVER") != NULL ? start_sdl() : start_sdl_on_a_display();
     if (started == -1) {
         return -1;
     }
-    SDL_JoystickOpen(0);
+    open_pad();
     if (TTF_Init() == -1) {
         return -1;
     }
@@ -124,7 +122,7 @@ int init_sdl() {
 }
 
 int create_screen() {
-    set_up_window();
+    set_up_window(SCREEN_WIDTH, SCREEN_HEIGHT);
     SDL_Surface *surface =
         SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_DEPTH, SDL_HWSURFACE | SDL_DOUBLEBUF);
     if (surface == NULL) {

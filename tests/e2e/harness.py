@@ -1,5 +1,10 @@
-"""Shared helpers for the end-to-end tests: a private Xvfb, the real program under it, key
-presses, screenshots, and a small runner for tables of cases."""
+"""Shared helpers for the end-to-end tests: a private Xvfb, the real program under it on classic SDL
+or on sdl12-compat, key presses, clicks, screenshots, the pointer, and a small runner for tables
+of cases.
+
+With CROSSINGS_E2E_SDL12COMPAT naming sdl12-compat's folder, the program runs on that library (put
+first on its library path, as the installed crossings command does) with its own defaults for
+the window; without it, on the classic SDL 1.2 it was built against."""
 
 import concurrent.futures
 import ctypes
@@ -16,6 +21,13 @@ import traceback
 
 SCREEN_W, SCREEN_H = 320, 240
 SPLASH_S = 2.1
+# The X server's screen: large enough for sdl12-compat's 3x window with room for panels.
+DESKTOP_W, DESKTOP_H = 1280, 1024
+SDL12COMPAT = os.environ.get("CROSSINGS_E2E_SDL12COMPAT")
+# The variables with which a player chooses sdl12-compat's window and pad layout.
+SDL12COMPAT_SETTINGS = ("SDL12COMPAT_WINDOW_SCALING", "SDL12COMPAT_SCALE_METHOD",
+                        "SDL12COMPAT_USE_GAME_CONTROLLERS")
+SKIPPED = 77
 # Channel difference allowed between a picture file and the screen: the game draws in 16 bits.
 TOLERANCE = 10
 CREATED_RE = re.compile(r"^Created car (\d+) at (-?\d+), (-?\d+) with direction (\d) on lane (\d)$")
@@ -35,6 +47,34 @@ class Image:
         rows = [self.data[((y + r) * self.width + x) * 3:((y + r) * self.width + x + w) * 3]
                 for r in range(h)]
         return Image(w, h, b"".join(rows))
+
+    def colours(self):
+        return {self.data[i:i + 3] for i in range(0, len(self.data), 3)}
+
+    def sample(self, x0, y0, w, h, width, height):
+        """The width x height picture that the area (x0, y0, w, h) shows, one pixel from the middle
+        of each of its width x height cells."""
+        out = bytearray()
+        for row in range(height):
+            y = y0 + (2 * row + 1) * h // (2 * height)
+            line = (y * self.width + x0) * 3
+            for col in range(width):
+                i = line + (2 * col + 1) * w // (2 * width) * 3
+                out += self.data[i:i + 3]
+        return Image(width, height, bytes(out))
+
+    def blocks_uniform(self, scale):
+        """Whether every scale x scale block holds one colour only (pixels not smoothed)."""
+        row_bytes = self.width * 3
+        for y in range(0, self.height, scale):
+            top = self.data[y * row_bytes:(y + 1) * row_bytes]
+            for x in range(0, row_bytes, scale * 3):
+                if top[x:x + scale * 3] != top[x:x + 3] * scale:
+                    return False
+            for r in range(1, scale):
+                if self.data[(y + r) * row_bytes:(y + r + 1) * row_bytes] != top:
+                    return False
+        return True
 
 
 def parse_ppm(blob):
@@ -92,20 +132,36 @@ def differing_pixels(a, b, x0=0, y0=0, x1=SCREEN_W, y1=SCREEN_H):
     return sum(1 for y in range(y0, y1) for x in range(x0, x1) if a.pixel(x, y) != b.pixel(x, y))
 
 
+# The four crossings' tiles on the screen, in the game's order: where each is drawn, and its size.
+TILES = [(110, 80), (180, 80), (110, 135), (180, 135)]
+TILE_W, TILE_H = 31, 26
+
+
+def tile_shows(shot, k, picture, needed=0.8):
+    """Whether crossing k's tile on the shot shows the tile picture (cars may cover a little)."""
+    x, y = TILES[k]
+    return match_fraction(shot.crop(x, y, TILE_W, TILE_H),
+                          picture.crop(0, 0, min(TILE_W, picture.width),
+                                       min(TILE_H, picture.height))) >= needed
+
+
 def is_yellow(p):
     return p[0] >= 255 - TOLERANCE and p[1] >= 255 - TOLERANCE and p[2] <= TOLERANCE
 
 
 class XServer:
-    """A private Xvfb on a display number it picks itself, so tests can run side by side."""
+    """A private Xvfb on a display number it picks itself, so tests can run side by side. Its root
+    window is white, so that whatever the game does not cover shows. With window_manager, a small
+    window manager (evilwm) runs on it, which fullscreen under sdl12-compat needs."""
 
-    def __init__(self):
+    def __init__(self, window_manager=False):
         read_end, write_end = os.pipe()
+        self.wm = None
         self.proc = subprocess.Popen(
             # The server's built-in fonts are enough: nothing here draws X text.
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-nolisten",
-             "tcp", "-noreset", "-fp", "built-ins"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             f"{DESKTOP_W}x{DESKTOP_H}x24", "-nolisten", "tcp", "-noreset", "-fp", "built-ins",
+             "-wr"], pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
         with os.fdopen(read_end, "rb") as pipe:
@@ -115,13 +171,30 @@ class XServer:
                     raise RuntimeError("Xvfb did not start")
                 number += chunk
         self.display = ":" + number.decode().strip()
+        # Keys held down stay held, as on a player's machine whose key repeat the game turns off.
+        set_key_repeat(self.display, False)
+        if window_manager:
+            self.wm = subprocess.Popen(["evilwm", "-fn", "fixed"], env=self.env(),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if not wait_until(lambda: root_has_property(self.display, b"_NET_SUPPORTED"), 5):
+                self.stop()
+                raise RuntimeError("the window manager did not start")
+        set_key_repeat(self.display, False)
 
     def env(self):
         return dict(os.environ, DISPLAY=self.display)
 
+    def screenshot(self):
+        """The whole screen, as a player sees it."""
+        out = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
+                             env=self.env(), check=True, capture_output=True).stdout
+        return parse_ppm(out)
+
     def stop(self):
-        self.proc.terminate()
-        self.proc.wait(timeout=10)
+        for proc in (self.wm, self.proc):
+            if proc is not None and proc.poll() is None:
+                proc.terminate()
+                proc.wait(timeout=10)
 
     def __enter__(self):
         return self
@@ -143,8 +216,11 @@ class Program:
         full_env = dict(os.environ)
         full_env.pop("SDL_VIDEODRIVER", None)
         full_env.pop("SDL_AUDIODRIVER", None)
-        full_env.pop("SDL12COMPAT_WINDOW_SCALING", None)
+        for name in SDL12COMPAT_SETTINGS:
+            full_env.pop(name, None)
         full_env["SDL_AUDIODRIVER"] = "dummy"
+        if SDL12COMPAT is not None:
+            full_env["LD_LIBRARY_PATH"] = SDL12COMPAT
         if xserver is not None:
             full_env["DISPLAY"] = xserver.display
         for name, value in (env or {}).items():
@@ -228,13 +304,14 @@ class Program:
             return self.lines[index][0]
 
     def window(self, timeout=5.0):
-        """The program's window id, waiting for it to appear; the pointer is moved into it so that
-        keys go there (Xvfb has no window manager, so focus follows the pointer)."""
+        """The program's window id, waiting for it to show; the pointer is moved into it so that
+        keys go there (without a window manager, focus follows the pointer)."""
         if self.window_id is None:
             deadline = time.monotonic() + timeout
             while True:
-                found = subprocess.run(["xdotool", "search", "--name", "^crossings$"],
-                                       env=self.xserver.env(), capture_output=True, text=True)
+                found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                        "^crossings$"], env=self.xserver.env(),
+                                       capture_output=True, text=True)
                 ids = found.stdout.split()
                 if ids:
                     self.window_id = ids[0]
@@ -242,8 +319,7 @@ class Program:
                 if time.monotonic() > deadline or self.proc.poll() is not None:
                     raise AssertionError("the window named crossings did not appear")
                 time.sleep(0.05)
-            subprocess.run(["xdotool", "mousemove", "--sync", "100", "100"],
-                           env=self.xserver.env(), check=True)
+            self.point_at(10, 10)
         return self.window_id
 
     def key(self, *names):
@@ -251,16 +327,55 @@ class Program:
         subprocess.run(["xdotool", "key", "--delay", "30", *names], env=self.xserver.env(),
                        check=True)
 
-    def shot(self):
+    def key_down(self, name):
+        self.window()
+        subprocess.run(["xdotool", "keydown", name], env=self.xserver.env(), check=True)
+
+    def key_up(self, name):
+        subprocess.run(["xdotool", "keyup", name], env=self.xserver.env(), check=True)
+
+    def point_at(self, x, y):
+        """Moves the pointer to the window point (x, y)."""
+        subprocess.run(["xdotool", "mousemove", "--window", self.window_id, str(x), str(y)],
+                       env=self.xserver.env(), check=True)
+
+    def click(self, x, y, button=1):
+        """Clicks the given mouse button on the screen point (x, y), in the game's 320x240."""
+        scale = self.scale()
+        self.point_at(x * scale + scale // 2, y * scale + scale // 2)
+        subprocess.run(["xdotool", "click", str(button)], env=self.xserver.env(), check=True)
+
+    def window_shot(self):
+        """The window as it is on the screen, at its own size."""
         # import waits for ever on a window that has gone.
         if self.proc.poll() is not None:
             raise AssertionError(f"ended with status {self.proc.returncode} before the screenshot")
         out = subprocess.run(["import", "-window", self.window(), "-depth", "8", "ppm:-"],
                              env=self.xserver.env(), check=True, capture_output=True).stdout
-        image = parse_ppm(out)
-        if (image.width, image.height) != (SCREEN_W, SCREEN_H):
-            raise AssertionError(f"window is {image.width}x{image.height}, not 320x240")
-        return image
+        return parse_ppm(out)
+
+    def scale(self):
+        """The window's whole-number scale of the 320x240 screen."""
+        geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.window()],
+                                  env=self.xserver.env(), check=True, capture_output=True,
+                                  text=True).stdout
+        size = dict(line.split("=", 1) for line in geometry.split())
+        width, height = int(size["WIDTH"]), int(size["HEIGHT"])
+        scale = width // SCREEN_W
+        if scale < 1 or (width, height) != (SCREEN_W * scale, SCREEN_H * scale):
+            raise AssertionError(f"window is {width}x{height}, not a whole multiple of 320x240")
+        return scale
+
+    def shot(self):
+        """The 320x240 screen as the window shows it, one pixel of each scaled block."""
+        image = self.window_shot()
+        scale = image.width // SCREEN_W
+        if scale < 1 or (image.width, image.height) != (SCREEN_W * scale, SCREEN_H * scale):
+            raise AssertionError(f"window is {image.width}x{image.height}, not a whole multiple "
+                                 f"of 320x240")
+        if scale == 1:
+            return image
+        return image.sample(0, 0, image.width, image.height, SCREEN_W, SCREEN_H)
 
     def close_window(self):
         send_delete_window(self.xserver.display, int(self.window(), 0))
@@ -300,20 +415,56 @@ class _XEvent(ctypes.Union):
     _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
-def send_delete_window(display_name, window):
-    """Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW)."""
+def _open_x11(display_name):
     x11 = ctypes.CDLL("libX11.so.6")
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    dpy = x11.XOpenDisplay(display_name.encode())
+    if not dpy:
+        raise AssertionError(f"cannot open display {display_name}")
+    return x11, dpy
+
+
+def set_key_repeat(display_name, on):
+    """Turns the X server's key repeat on or off."""
+    x11, dpy = _open_x11(display_name)
+    x11.XAutoRepeatOn.argtypes = x11.XAutoRepeatOff.argtypes = [ctypes.c_void_p]
+    (x11.XAutoRepeatOn if on else x11.XAutoRepeatOff)(dpy)
+    x11.XFlush(dpy)
+    x11.XCloseDisplay(dpy)
+
+
+def root_has_property(display_name, name):
+    """Whether the root window has the named property (a window manager sets its own there)."""
+    x11, dpy = _open_x11(display_name)
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XListProperties.restype = ctypes.POINTER(ctypes.c_ulong)
+    x11.XListProperties.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_int)]
+    try:
+        atom = x11.XInternAtom(dpy, name, 1)
+        count = ctypes.c_int(0)
+        atoms = x11.XListProperties(dpy, x11.XDefaultRootWindow(dpy), ctypes.byref(count))
+        found = atom != 0 and any(atoms[i] == atom for i in range(count.value))
+        if atoms:
+            x11.XFree(atoms)
+        return found
+    finally:
+        x11.XCloseDisplay(dpy)
+
+
+def send_delete_window(display_name, window):
+    """Asks the window to close as a window manager's close button does (WM_DELETE_WINDOW)."""
+    x11, dpy = _open_x11(display_name)
     x11.XInternAtom.restype = ctypes.c_ulong
     x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
     x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                ctypes.POINTER(_XEvent)]
-    x11.XFlush.argtypes = [ctypes.c_void_p]
-    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    dpy = x11.XOpenDisplay(display_name.encode())
-    if not dpy:
-        raise AssertionError(f"cannot open display {display_name}")
     event = _XEvent()
     event.xclient.type = 33  # ClientMessage
     event.xclient.window = window
@@ -324,6 +475,34 @@ def send_delete_window(display_name, window):
     x11.XSendEvent(dpy, window, 0, 0, ctypes.byref(event))
     x11.XFlush(dpy)
     x11.XCloseDisplay(dpy)
+
+
+class _CursorImage(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_short), ("y", ctypes.c_short), ("width", ctypes.c_ushort),
+                ("height", ctypes.c_ushort), ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+                ("cursor_serial", ctypes.c_ulong), ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+                ("atom", ctypes.c_ulong), ("name", ctypes.c_char_p)]
+
+
+def pointer_visible(display_name):
+    """Whether the pointer shows on the screen: its current image has a pixel that is not wholly
+    transparent (XFixes reports the image the server draws, also a hidden pointer's blank one)."""
+    x11, dpy = _open_x11(display_name)
+    xfixes = ctypes.CDLL("libXfixes.so.3")
+    xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(_CursorImage)
+    xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+    try:
+        image = xfixes.XFixesGetCursorImage(dpy)
+        if not image:
+            raise AssertionError("XFixes gave no pointer image")
+        cursor = image.contents
+        # Each pixel is ARGB in the low 32 bits of an unsigned long.
+        visible = any(cursor.pixels[i] & 0xFF000000
+                      for i in range(cursor.width * cursor.height))
+        x11.XFree(image)
+        return visible
+    finally:
+        x11.XCloseDisplay(dpy)
 
 
 def wait_until(test, timeout, step=0.05):
@@ -390,6 +569,12 @@ def temp_dir(prefix):
 
 
 def exe_from_argv():
+    """The program named on the command line; exits as skipped when the run asks for
+    sdl12-compat and it is not installed."""
     if len(sys.argv) < 2:
         sys.exit("usage: TEST.py PATH/TO/crossings")
+    if SDL12COMPAT is not None and not os.path.isfile(os.path.join(SDL12COMPAT or "/nowhere",
+                                                                     "libSDL-1.2.so.0")):
+        print(f"skipped: sdl12-compat is not installed in {SDL12COMPAT!r}", flush=True)
+        sys.exit(SKIPPED)
     return os.path.abspath(sys.argv[1])

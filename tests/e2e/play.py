@@ -7,8 +7,6 @@ import time
 
 import harness as h
 
-# Top-left crossing: where its tile is drawn and how large the box around it is.
-TILE = (110, 80, 31, 26)
 # Where the menu writes the last score.
 SCORE_AREA = (100, 30, 250, 50)
 # The status line runs along the top; below it only the playfield and the cars change.
@@ -26,9 +24,7 @@ def shows(shot, pic, x=0, y=0, needed=0.9, step=1):
 
 
 def tile_shows(program, pic):
-    x, y, w, hgt = TILE
-    return shows(program.shot().crop(x, y, w, hgt), pic.crop(0, 0, min(w, pic.width),
-                                                                 min(hgt, pic.height)), needed=0.8)
+    return h.tile_shows(program.shot(), 0, pic)
 
 
 def check_splash_then_menu(program, splash, menu):

@@ -1,0 +1,31 @@
+// What the platform driver does differently on the desktop and on the console: SDL's settings,
+// the window's size, the gamepad's button order and the mouse pointer. host_desktop.cpp and
+// host_console.cpp each give one of the two; the build takes one.
+#ifndef CROSSINGS_HOST_H
+#define CROSSINGS_HOST_H
+
+#include <SDL.h>
+
+// Sets the host's defaults for SDL's own settings; called before SDL starts.
+void set_sdl_defaults();
+
+// Picks the window's scale for a screen of width x height; called after SDL has started, before
+// the video mode is set.
+void set_window_scale(int width, int height);
+
+// Opens joystick 0, or returns null when there is none.
+SDL_Joystick *open_joystick();
+
+// Whether the opened joystick's buttons come in SDL 2's game-controller order (A, B, X, Y, Back,
+// Guide, Start, the stick presses, the shoulders, then the d-pad) rather than as the pad numbers
+// them.
+bool joystick_has_controller_layout();
+
+// Whether the mouse pointer may show while the mouse moves.
+bool pointer_follows_mouse();
+
+// Desktop build only: the largest whole scale at which a width x height window, with room for
+// its frame and the desktop's panels, fits a desktop of the given size; at least 1.
+int window_scale(int width, int height, int desktopWidth, int desktopHeight);
+
+#endif

@@ -1,0 +1,19 @@
+// The console's side of the platform driver: SDL as it comes, the pad as joystick 0 with its
+// 19 buttons, and no pointer on the screen.
+#include "host.h"
+
+void set_sdl_defaults() {}
+
+void set_window_scale(int, int) {}
+
+SDL_Joystick *open_joystick() {
+    return SDL_JoystickOpen(0);
+}
+
+bool joystick_has_controller_layout() {
+    return false;
+}
+
+bool pointer_follows_mouse() {
+    return false;
+}

@@ -1,0 +1,84 @@
+// The desktop's side of the platform driver: sdl12-compat's sharp, scaled window and its
+// game-controller layout for gamepads, set unless the user set them, and the mouse pointer. The
+// desktop's size comes from SDL 1.2.10 and newer, so this file stays out of the console build.
+#include "host.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+
+static const char *const SCALE_METHOD = "SDL12COMPAT_SCALE_METHOD";
+static const char *const WINDOW_SCALING = "SDL12COMPAT_WINDOW_SCALING";
+static const char *const GAME_CONTROLLERS = "SDL12COMPAT_USE_GAME_CONTROLLERS";
+
+// sdl12-compat numbers itself 1.2.50 and up; classic SDL 1.2 ended at 1.2.15.
+static const int FIRST_COMPAT_PATCH = 50;
+
+// Room a window needs beside its picture: its frame, its title bar and the desktop's panels.
+static const int WINDOW_ROOM_X = 16;
+static const int WINDOW_ROOM_Y = 80;
+
+// The driver's own state: whether the window's scale and the game-controller layout are our
+// defaults rather than the user's choice.
+static bool scaleIsOurs = false;
+static bool layoutIsOurs = false;
+
+static bool on_sdl12_compat() {
+    const SDL_version *linked = SDL_Linked_Version();
+    return linked->major == 1 && linked->minor == 2 && linked->patch >= FIRST_COMPAT_PATCH;
+}
+
+void set_sdl_defaults() {
+    if (!on_sdl12_compat()) {
+        return;
+    }
+    // Each variable is in the environment before SDL starts its threads, which may read it;
+    // afterwards one is only given a new value, which leaves the environment's list in place.
+    setenv(SCALE_METHOD, "nearest", 0);
+    scaleIsOurs = getenv(WINDOW_SCALING) == NULL;
+    setenv(WINDOW_SCALING, "1", 0);
+    layoutIsOurs = getenv(GAME_CONTROLLERS) == NULL;
+    setenv(GAME_CONTROLLERS, "1", 0);
+}
+
+int window_scale(int width, int height, int desktopWidth, int desktopHeight) {
+    int across = (desktopWidth - WINDOW_ROOM_X) / width;
+    int down = (desktopHeight - WINDOW_ROOM_Y) / height;
+    int scale = across < down ? across : down;
+    return scale > 1 ? scale : 1;
+}
+
+void set_window_scale(int width, int height) {
+    if (!scaleIsOurs) {
+        return;
+    }
+    // Before the video mode is set, SDL reports the desktop's size here.
+    const SDL_VideoInfo *info = SDL_GetVideoInfo();
+    if (info == NULL || info->current_w <= 0 || info->current_h <= 0) {
+        return;
+    }
+    char scale[12];
+    snprintf(scale, sizeof scale, "%d",
+             window_scale(width, height, info->current_w, info->current_h));
+    setenv(WINDOW_SCALING, scale, 1);
+}
+
+// sdl12-compat reads its setting as a number: anything but 0 turns the layout on.
+bool joystick_has_controller_layout() {
+    const char *layout = getenv(GAME_CONTROLLERS);
+    return on_sdl12_compat() && layout != NULL && atoi(layout) != 0;
+}
+
+SDL_Joystick *open_joystick() {
+    if (layoutIsOurs && joystick_has_controller_layout() && SDL_NumJoysticks() == 0) {
+        // The layout hides every pad that SDL 2 does not know as a game controller; look again
+        // without it, so that such a pad works with its buttons as they come.
+        setenv(GAME_CONTROLLERS, "0", 1);
+        SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+        SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    }
+    return SDL_JoystickOpen(0);
+}
+
+bool pointer_follows_mouse() {
+    return true;
+}

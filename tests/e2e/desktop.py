@@ -1,0 +1,317 @@
+"""What a desktop player gets beyond the console's pad, on the real program under Xvfb: the window's
+size and sharp pixels, fullscreen with F11 and Alt+Enter, clicks on the crossings and the menu's
+rows, the splash that lets go of what was pressed during it, and the mouse pointer.
+
+The window is compared with the 1x frame the game draws (under the same SDL), never with the
+picture files, so new artwork changes nothing here."""
+
+import os
+import sys
+import time
+
+import harness as h
+
+# Menu rows by their button's result: where to click on each (the middle of the row).
+MENU_ROWS = {"timed": (160, 194), "lives": (160, 211), "quit": (160, 228)}
+# The status line along the top of a game, and the colour of its text.
+STATUS = (0, 0, h.SCREEN_W, 15)
+STATUS_TEXT = (200, 20, 100)
+# A frame's picture after fullscreen has had time to settle.
+SETTLE_S = 3.0
+
+
+def picture(name):
+    return h.load_picture(os.path.join(BUILD, "data", "images", name))
+
+
+def wait_menu(program):
+    program.window()
+    time.sleep(h.SPLASH_S + 0.6)
+
+
+def start_program(x, env=None, exe=None):
+    program = h.Program(exe or EXE, BUILD, x, env)
+    wait_menu(program)
+    return program
+
+
+# The window: its size and whether each screen pixel is drawn as one sharp block.
+
+WINDOW_CASES = [
+    {"name": "window: the largest whole scale that fits, pixels sharp", "env": {},
+     "scale": 3, "sharp": True},
+    {"name": "window: the player's own scale wins", "env": {"SDL12COMPAT_WINDOW_SCALING": "2"},
+     "scale": 2, "sharp": True},
+    {"name": "window: the player's own smoothing wins",
+     "env": {"SDL12COMPAT_SCALE_METHOD": "linear"}, "scale": 3, "sharp": False},
+    # The command that ./scripts/play runs picks sdl12-compat by itself.
+    {"name": "window: the build's crossings command runs on sdl12-compat",
+     "env": {"LD_LIBRARY_PATH": ""}, "command": "bin/crossings", "scale": 3, "sharp": True},
+]
+
+
+def one_x_frame(x):
+    """The menu's frame at 1x, as this SDL draws it."""
+    with h.Program(EXE, BUILD, x, {"SDL12COMPAT_WINDOW_SCALING": "1"}) as program:
+        wait_menu(program)
+        return program.window_shot()
+
+
+def check_window(case):
+    with h.XServer() as x:
+        if h.SDL12COMPAT is None:
+            with start_program(x) as program:
+                shot = program.window_shot()
+                assert (shot.width, shot.height) == (h.SCREEN_W, h.SCREEN_H), (
+                    f"the window is {shot.width}x{shot.height} on classic SDL, not 320x240")
+            return
+        frame = one_x_frame(x)
+        assert (frame.width, frame.height) == (h.SCREEN_W, h.SCREEN_H)
+        command = os.path.join(BUILD, case["command"]) if "command" in case else None
+        with start_program(x, case["env"], command) as program:
+            shot = program.window_shot()
+            with open(f"/proc/{program.proc.pid}/maps") as maps:
+                libraries = maps.read()
+        assert os.path.join(h.SDL12COMPAT, "libSDL-1.2.so") in libraries, (
+            "the game does not run on sdl12-compat")
+        scale = case["scale"]
+        assert (shot.width, shot.height) == (h.SCREEN_W * scale, h.SCREEN_H * scale), (
+            f"the window is {shot.width}x{shot.height}, not {scale}x the 320x240 screen")
+        if case["sharp"]:
+            assert shot.blocks_uniform(scale), "some screen pixel is not one block of one colour"
+            scaled = shot.sample(0, 0, shot.width, shot.height, h.SCREEN_W, h.SCREEN_H)
+            assert scaled.data == frame.data, "the window does not show the 1x frame"
+            assert shot.colours() == frame.colours()
+        else:
+            extra = len(shot.colours() - frame.colours())
+            assert extra > 0, "the player's linear smoothing was not used"
+
+
+# Fullscreen: the whole screen shows the frame, as large as it fits with its aspect (sdl12-compat)
+# or at its own size in the middle (classic SDL), black around it and its pixels sharp.
+
+def frame_area():
+    if h.SDL12COMPAT is None:
+        width, height = h.SCREEN_W, h.SCREEN_H
+    else:
+        fit = min(h.DESKTOP_W / h.SCREEN_W, h.DESKTOP_H / h.SCREEN_H)
+        width, height = round(h.SCREEN_W * fit), round(h.SCREEN_H * fit)
+    return (h.DESKTOP_W - width) // 2, (h.DESKTOP_H - height) // 2, width, height
+
+
+def border(screen):
+    """The parts of the screen around the frame's fullscreen area."""
+    left, top, width, height = frame_area()
+    return [screen.crop(0, 0, h.DESKTOP_W, top), screen.crop(0, top + height, h.DESKTOP_W, top),
+            screen.crop(0, top, left, height), screen.crop(left + width, top, left, height)]
+
+
+def in_fullscreen(x):
+    return all(part.colours() <= {b"\0\0\0"} for part in border(x.screenshot()))
+
+
+def fullscreen_shows(x, frame):
+    """Whether the whole screen shows the frame in fullscreen: the frame in its area, black
+    around it."""
+    screen = x.screenshot()
+    if not all(part.colours() <= {b"\0\0\0"} for part in border(screen)):
+        return False
+    return screen.sample(*frame_area(), h.SCREEN_W, h.SCREEN_H).data == frame.data
+
+
+def in_window(x):
+    """Whether the desktop (white) shows around a window again."""
+    return x.screenshot().pixel(h.DESKTOP_W - 1, h.DESKTOP_H - 1) == (255, 255, 255)
+
+
+def toggle(program, x, keys, frame, fullscreen):
+    """Presses keys and waits for fullscreen (or the window) to show the frame."""
+    program.key(*keys)
+    if fullscreen:
+        done = h.wait_until(lambda: fullscreen_shows(x, frame), SETTLE_S, 0.2)
+    else:
+        done = h.wait_until(lambda: in_window(x) and program.shot().data == frame.data,
+                            SETTLE_S, 0.2)
+    state = "fullscreen" if fullscreen else "the window"
+    assert done, f"{'+'.join(keys)} did not give {state} showing the frame"
+
+
+def check_f11_on_menu(_case):
+    with h.XServer(window_manager=True) as x, start_program(x) as program:
+        frame = program.shot()
+        toggle(program, x, ["F11"], frame, True)
+        toggle(program, x, ["F11"], frame, False)
+        program.key("Escape")
+        assert program.wait_exit(3) == 0, "the menu did not quit after fullscreen"
+
+
+def created_cars(program, since):
+    return [t for t in program.texts(since) if t.startswith("Created car")]
+
+
+def check_alt_enter_in_game(_case):
+    """Alt+Enter toggles fullscreen and the game goes on; in the pause F11 does the same and the
+    pause keeps its frame."""
+    with h.XServer(window_manager=True) as x, h.Program(EXE, BUILD, x) as program:
+        h.start_game(program, "b")
+        for fullscreen in (True, False):
+            program.key("alt+Return")
+            state = in_fullscreen if fullscreen else in_window
+            assert h.wait_until(lambda: state(x), SETTLE_S, 0.2), (
+                f"Alt+Enter did not {'enter' if fullscreen else 'leave'} fullscreen")
+            before = program.line_count()
+            time.sleep(1.5)
+            assert created_cars(program, before), "Alt+Enter paused the game"
+        program.key("space")
+        time.sleep(0.3)
+        frame = program.shot()
+        before = program.line_count()
+        toggle(program, x, ["F11"], frame, True)
+        toggle(program, x, ["F11"], frame, False)
+        assert not created_cars(program, before), "fullscreen ended the pause"
+        program.key("space")
+        program.wait_line(r"^Created car ", 3, before)
+
+
+# Clicks: a crossing's tile in a game, a row on the menu; nothing else.
+
+def check_click_crossings(_case):
+    vert, horz = picture("roadvert.png"), picture("roadhorz.png")
+    with h.XServer() as x, h.Program(EXE, BUILD, x) as program:
+        h.start_game(program, "b")
+        for k, (tx, ty) in enumerate(h.TILES):
+            centre = (tx + h.TILE_W // 2, ty + h.TILE_H // 2)
+            assert h.tile_shows(program.shot(), k, horz), f"crossing {k} does not start horizontal"
+            program.click(*centre)
+            assert h.wait_until(lambda: h.tile_shows(program.shot(), k, vert), 2), (
+                f"a click on crossing {k} did not switch it")
+            program.click(*centre)
+            assert h.wait_until(lambda: h.tile_shows(program.shot(), k, horz), 4), (
+                f"a second click on crossing {k} did not switch it back")
+
+
+def status_text(program):
+    """Where the status line's text is, as a set of points (cars may drive under it)."""
+    strip = program.shot().crop(*STATUS)
+    return {(px, py) for py in range(strip.height) for px in range(strip.width)
+            if h.close(strip.pixel(px, py), STATUS_TEXT)}
+
+
+def status_changes(program):
+    """Whether the status line's text changes within the game's first two seconds (the timed
+    game's clock; a lives game shows the same until a car scores or a life is lost)."""
+    first = status_text(program)
+    time.sleep(1.6)
+    return status_text(program) != first
+
+
+ROW_CASES = [{"name": f"a click on the menu's {row} row", "row": row} for row in MENU_ROWS]
+
+
+def check_menu_row(case):
+    with h.XServer() as x, start_program(x) as program:
+        start = program.line_count()
+        program.click(*MENU_ROWS[case["row"]])
+        if case["row"] == "quit":
+            status = program.wait_exit(3)
+            assert status == 0, f"exit status {status}"
+            assert "Starting game" not in program.texts()
+            return
+        program.wait_line(r"^Set up roads$", 3, start)
+        time.sleep(0.2)
+        timed = status_changes(program)
+        assert timed == (case["row"] == "timed"), (
+            f"the {case['row']} row started a {'timed' if timed else 'lives'} game")
+
+
+def check_clicks_elsewhere(_case):
+    """Clicks off the rows and tiles, and other mouse buttons, do nothing; in a game, neither do
+    clicks where the menu's rows were."""
+    horz = picture("roadhorz.png")
+    with h.XServer() as x, start_program(x) as program:
+        program.click(160, 60)
+        program.click(160, 140)
+        program.click(*MENU_ROWS["timed"], button=3)
+        program.click(*MENU_ROWS["quit"], button=2)
+        time.sleep(1.0)
+        assert program.proc.poll() is None, "a click off the rows quit"
+        assert "Starting game" not in program.texts(), "a click off the rows started a game"
+        h.start_game(program, "b")
+        before = program.line_count()
+        spots = [MENU_ROWS["quit"], MENU_ROWS["lives"], (40, 60), (160, 92), (145, 150)]
+        for spot in spots:
+            program.click(*spot)
+        tx, ty = h.TILES[0]
+        program.click(tx + h.TILE_W // 2, ty + h.TILE_H // 2, button=3)
+        time.sleep(0.8)
+        shot = program.shot()
+        for k in range(len(h.TILES)):
+            assert h.tile_shows(shot, k, horz), f"a click elsewhere switched crossing {k}"
+        assert program.proc.poll() is None and "Starting game" not in program.texts(before)
+        assert created_cars(program, before), "the game stopped"
+
+
+# The splash reads nothing: a key pressed and let go then is gone, one still held acts.
+
+def check_escape_on_splash(_case):
+    menu = picture("menu.png")
+    with h.XServer() as x, h.Program(EXE, BUILD, x) as program:
+        program.window()
+        time.sleep(0.3)
+        program.key("Escape")
+        time.sleep(h.SPLASH_S + 0.6)
+        assert program.proc.poll() is None, "Escape on the splash quit at the menu"
+        assert h.match_fraction(program.shot(), menu, step=3) >= 0.9, "the menu does not show"
+        program.key("Escape")
+        assert program.wait_exit(3) == 0
+
+
+def check_key_held_from_splash(_case):
+    with h.XServer() as x, h.Program(EXE, BUILD, x) as program:
+        program.window()
+        time.sleep(0.3)
+        program.key_down("b")
+        time.sleep(h.SPLASH_S + 0.6)
+        program.key_up("b")
+        program.wait_line(r"^Starting game$", 3)
+
+
+# The pointer: hidden until the mouse moves over the window, hidden again after 2 s without
+# movement or at a key.
+
+def check_pointer(_case):
+    with h.XServer() as x, start_program(x) as program:
+        shown = lambda: h.pointer_visible(x.display)
+        assert not shown(), "the pointer shows on the menu before the mouse moved"
+        program.point_at(50, 50)
+        assert h.wait_until(shown, 1.0), "the pointer did not show when the mouse moved"
+        moved = time.monotonic()
+        time.sleep(1.2)
+        assert shown(), "the pointer hid within 1.2 s of the last movement"
+        assert h.wait_until(lambda: not shown(), 2.0), "the pointer did not hide again"
+        idle = time.monotonic() - moved
+        assert idle >= 1.9, f"the pointer hid {idle:.2f} s after the movement"
+        program.point_at(60, 60)
+        assert h.wait_until(shown, 1.0), "the pointer did not show on the next movement"
+        program.key("a")
+        assert h.wait_until(lambda: not shown(), 0.5), "a key did not hide the pointer"
+
+
+CASES = ([dict(case, check=check_window) for case in WINDOW_CASES
+          if h.SDL12COMPAT is not None or not case["env"]] +
+         [{"name": "F11 on the menu: fullscreen and back", "check": check_f11_on_menu},
+          {"name": "Alt+Enter in a game, F11 in the pause: fullscreen, no pause",
+           "check": check_alt_enter_in_game},
+          {"name": "a click on each crossing switches it", "check": check_click_crossings}] +
+         [dict(case, check=check_menu_row) for case in ROW_CASES] +
+         [{"name": "clicks elsewhere do nothing", "check": check_clicks_elsewhere},
+          {"name": "Escape on the splash does not quit", "check": check_escape_on_splash},
+          {"name": "a key held from the splash into the menu acts",
+           "check": check_key_held_from_splash},
+          {"name": "the pointer shows on movement and hides again", "check": check_pointer}])
+
+
+if __name__ == "__main__":
+    EXE = h.exe_from_argv()
+    BUILD = h.build_dir_of(EXE)
+    sys.exit(h.run_cases(CASES, lambda case: case["check"](case), workers=2))
