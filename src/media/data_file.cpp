@@ -36,14 +36,14 @@ unsigned little_endian_16(const unsigned char *bytes) {
 // comes first so that a device is never opened at all, and the open does not wait on a FIFO
 // put there in the meantime; the fstat then checks what was really opened.
 int open_regular(const char *path) {
-    struct stat info;
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (!is_regular_file(path)) {
         return -1;
     }
     int fd = open(path, O_RDONLY | O_NONBLOCK);
     if (fd < 0) {
         return -1;
     }
+    struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
         return -1;

@@ -5,6 +5,7 @@
 #include "keymap.h"
 #include "platform.h"
 
+#include <signal.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -343,5 +344,7 @@ void launch_menu() {
     if (chdir("/usr/gp2x") != 0) {
         return;
     }
+    // The launcher starts with SIGPIPE as programs expect it, not ignored as in the game.
+    signal(SIGPIPE, SIG_DFL);
     execl("./gp2xmenu", "./gp2xmenu", static_cast<char *>(NULL));
 }

@@ -152,9 +152,6 @@ int init_all() {
 void shutdown_and_launch_menu() {
     Mix_CloseAudio();
     SDL_Quit();
-    // The launcher starts with SIGPIPE as programs expect it, not ignored as here.
-    fflush(stdout);
-    signal(SIGPIPE, SIG_DFL);
     launch_menu();
 }
 
