@@ -34,3 +34,20 @@ ensure_packages() {
 # SDL 1.2 itself may be Debian's classic library or sdl12-compat; the game builds with either.
 BUILD_PACKAGES=(build-essential cmake pkg-config "libsdl1.2-dev|libsdl1.2-compat-dev"
     libsdl-image1.2-dev libsdl-ttf2.0-dev libsdl-mixer1.2-dev fonts-dejavu-core)
+
+# The web page: Debian's emscripten (with its packaged SDL and cache), the module's renderer and
+# the OGG encoder for the music, fontTools to cut the font down, and the browser and driver the
+# web tests use.
+WEB_PACKAGES=(emscripten openmpt123 vorbis-tools python3-fonttools fonts-dejavu-core cmake
+    chromium chromium-driver python3-selenium)
+
+# build_web_page ROOT BUILD_DIR PAGE_DIR: configures BUILD_DIR with emscripten's CMake and builds
+# the page into PAGE_DIR. Emscripten's packaged cache serves its system libraries, so nothing is
+# fetched or rebuilt.
+build_web_page() {
+    local root=$1 dir=$2 page=$3
+    export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
+    emcmake cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCROSSINGS_TESTS=OFF \
+        -DCROSSINGS_WEB_DIR="$page" >/dev/null
+    cmake --build "$dir" --parallel 2
+}

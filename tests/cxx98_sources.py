@@ -3,7 +3,8 @@
 Compiles every .cpp and header under src/ on its own as strict C++98, and checks that the build's
 compile_commands.json compiled every game source with -std=c++98 and -pedantic-errors. A later
 change that brings in a newer construct, or a build change that compiles the game as newer C++,
-fails here.
+fails here. The browser's own files (*_web.cpp, *_web.h) only build against emscripten's SDL:
+they are compiled with em++ where it is installed, and are not in this build.
 
 Usage: cxx98_sources.py CXX SOURCE_DIR BUILD_DIR "SDL_CFLAGS"
 """
@@ -11,11 +12,17 @@ Usage: cxx98_sources.py CXX SOURCE_DIR BUILD_DIR "SDL_CFLAGS"
 import json
 import os
 import shlex
+import shutil
 import subprocess
 import sys
 
 STRICT_FLAGS = ["-std=c++98", "-pedantic-errors", "-Wall", "-Wextra", "-Werror", "-fsyntax-only"]
 SUBSYSTEMS = ["shell", "game", "media", "platform"]
+EMSCRIPTEN_SDL = "/usr/share/emscripten/cache/sysroot/include/SDL"
+
+
+def is_web(path):
+    return path.endswith(("_web.cpp", "_web.h"))
 
 
 def game_files(src):
@@ -43,7 +50,7 @@ def build_flag_faults(build, src, files):
         seen.setdefault(path, []).append(args)
     faults = []
     for path in files:
-        if not path.endswith(".cpp"):
+        if not path.endswith(".cpp") or is_web(path):
             continue
         commands = seen.get(os.path.realpath(path))
         if not commands:
@@ -61,8 +68,17 @@ def main():
     src = os.path.join(root, "src")
     files = game_files(src)
     faults = []
+    emxx = shutil.which("em++")
+    # emcc's tools run on node and load Debian's JavaScript modules from there.
+    os.environ["NODE_PATH"] = "/usr/share/nodejs"
     for path in files:
-        errors = compile_errors(cxx, src, sdl_cflags, path)
+        if is_web(path):
+            if emxx is None:
+                print(f"{path}: em++ is not installed, not checked")
+                continue
+            errors = compile_errors(emxx, src, ["-isystem", EMSCRIPTEN_SDL], path)
+        else:
+            errors = compile_errors(cxx, src, sdl_cflags, path)
         if errors is not None:
             faults.append(f"{path} is not strict C++98:\n{errors}")
     faults += build_flag_faults(build, src, files)

@@ -2,6 +2,7 @@
 #include "screen.h"
 
 #include "data_file.h"
+#include "media_host.h"
 
 #include <SDL_image.h>
 #include <stdio.h>
@@ -22,13 +23,11 @@ SDL_Surface *load_sprite(const char *path) {
         fprintf(stderr, "crossings: cannot load %s\n", path);
         return NULL;
     }
-    SDL_Surface *sprite = SDL_DisplayFormat(loaded);
+    SDL_Surface *sprite = make_sprite(loaded);
     SDL_FreeSurface(loaded);
     if (sprite == NULL) {
         fprintf(stderr, "crossings: cannot convert %s\n", path);
-        return NULL;
     }
-    SDL_SetColorKey(sprite, SDL_SRCCOLORKEY, SDL_MapRGB(sprite->format, 255, 0, 255));
     return sprite;
 }
 

@@ -2,16 +2,12 @@
 #include "sound.h"
 
 #include "data_file.h"
+#include "media_host.h"
 #include "platform.h"
 
 #include <stdio.h>
 
 int masterVolume = START_VOLUME;
-
-// Whether Mix_OpenAudio succeeded at start-up; the loaders refuse to work without it.
-static bool mixer_open() {
-    return Mix_QuerySpec(NULL, NULL, NULL) != 0;
-}
 
 void apply_volume() {
     Mix_VolumeMusic(masterVolume);
@@ -40,6 +36,7 @@ void volume_down() {
 
 void pause_game() {
     int paused = 1;
+    set_pausable(false);
     Mix_PauseMusic();
     while (paused) {
         SDL_Event event;
@@ -50,13 +47,15 @@ void pause_game() {
         sleep_ms(10);
     }
     Mix_ResumeMusic();
+    set_pausable(true);
 }
 
 Mix_Music *start_music(const char *path) {
-    if (!mixer_open()) {
+    set_pausable(true);
+    if (!mixer_is_open()) {
         return NULL;
     }
-    Mix_Music *music = is_regular_file(path) ? Mix_LoadMUS(path) : NULL;
+    Mix_Music *music = load_music(path);
     if (music == NULL) {
         fprintf(stderr, "crossings: cannot load %s\n", path);
         return NULL;
@@ -66,7 +65,8 @@ Mix_Music *start_music(const char *path) {
 }
 
 void stop_music(Mix_Music *music) {
-    if (!mixer_open()) {
+    set_pausable(false);
+    if (!mixer_is_open()) {
         return;
     }
     Mix_HaltMusic();
@@ -76,11 +76,10 @@ void stop_music(Mix_Music *music) {
 }
 
 void play_jingle(const char *path) {
-    if (!mixer_open()) {
+    if (!mixer_is_open()) {
         return;
     }
-    SDL_RWops *stream = is_safe_jingle(path) ? SDL_RWFromFile(path, "rb") : NULL;
-    Mix_Chunk *jingle = stream != NULL ? Mix_LoadWAV_RW(stream, 1) : NULL;
+    Mix_Chunk *jingle = is_safe_jingle(path) ? load_jingle(path) : NULL;
     if (jingle == NULL) {
         fprintf(stderr, "crossings: cannot load %s\n", path);
         return;

@@ -1,0 +1,28 @@
+// The presentation services' side on SDL itself (desktop and console): colour-keyed sprites in
+// the display's format, the module and the jingle through SDL_mixer's own loaders.
+#include "media_host.h"
+
+#include "data_file.h"
+
+SDL_Surface *make_sprite(SDL_Surface *loaded) {
+    SDL_Surface *sprite = SDL_DisplayFormat(loaded);
+    if (sprite != NULL) {
+        SDL_SetColorKey(sprite, SDL_SRCCOLORKEY, SDL_MapRGB(sprite->format, 255, 0, 255));
+    }
+    return sprite;
+}
+
+bool mixer_is_open() {
+    return Mix_QuerySpec(NULL, NULL, NULL) != 0;
+}
+
+Mix_Music *load_music(const char *path) {
+    return is_regular_file(path) ? Mix_LoadMUS(path) : NULL;
+}
+
+Mix_Chunk *load_jingle(const char *path) {
+    SDL_RWops *stream = SDL_RWFromFile(path, "rb");
+    return stream != NULL ? Mix_LoadWAV_RW(stream, 1) : NULL;
+}
+
+void set_pausable(bool) {}

@@ -1,0 +1,194 @@
+// The browser's platform driver: keys, clicks and taps on the page's canvas, a gamepad in the
+// browser's standard layout, the page's fullscreen, a clock whose sleeps hand the page back to
+// the browser, the pause when the page is hidden, and the page's closing state in place of the
+// console's launcher.
+#include "platform_web.h"
+#include "click_regions.h"
+#include "keymap.h"
+#include "platform.h"
+#include "web_input.h"
+
+#include <stdio.h>
+
+static const int PENDING_SIZE = 64;
+
+// The driver's own state: the handler for SDL's quit event; button events made beyond the one
+// being returned; the buttons the gamepad held at the last look; whether Start would pause now.
+static void (*quitHandler)() = NULL;
+static SDL_Event pending[PENDING_SIZE];
+static int pendingHead = 0;
+static int pendingCount = 0;
+static bool padHeld[BUTTON_COUNT] = {false};
+static bool pausable = false;
+
+// The page's side, in dist/web/library_crossings.js.
+extern "C" {
+// The pressed buttons of the first gamepad in the browser's standard layout, as bits; 0 without
+// one.
+int web_pad_pressed();
+int web_page_hidden();
+// Sleeps while the browser runs the page, without the 4 ms that browsers make of chained timers.
+void web_sleep(int ms);
+void web_toggle_fullscreen();
+void web_show_goodbye();
+}
+
+void web_set_pausable(bool value) {
+    pausable = value;
+}
+
+void set_quit_handler(void (*handler)()) {
+    quitHandler = handler;
+}
+
+void set_up_platform() {}
+
+void open_pad() {}
+
+static void push_pending(int button, bool down) {
+    if (pendingCount == PENDING_SIZE) {
+        return;
+    }
+    SDL_Event &event = pending[(pendingHead + pendingCount) % PENDING_SIZE];
+    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    event.jbutton.type = event.type;
+    event.jbutton.which = 0;
+    event.jbutton.button = static_cast<Uint8>(button);
+    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    pendingCount++;
+}
+
+static bool take_pending(SDL_Event *event) {
+    if (pendingCount == 0) {
+        return false;
+    }
+    *event = pending[pendingHead];
+    pendingHead = (pendingHead + 1) % PENDING_SIZE;
+    pendingCount--;
+    return true;
+}
+
+// Queues what the gamepad changed since the last look: releases first, then presses, so that
+// the stick moving from one position to the next lets go of the old one before the new.
+static void queue_pad_changes() {
+    bool held[BUTTON_COUNT];
+    mark_standard_pad(static_cast<uint32_t>(web_pad_pressed()), held);
+    for (int button = 0; button < BUTTON_COUNT; button++) {
+        if (padHeld[button] && !held[button]) {
+            push_pending(button, false);
+        }
+    }
+    for (int button = 0; button < BUTTON_COUNT; button++) {
+        if (!padHeld[button] && held[button]) {
+            push_pending(button, true);
+        }
+        padHeld[button] = held[button];
+    }
+}
+
+static bool translate_key(SDL_Event *event) {
+    bool down = event->type == SDL_KEYDOWN;
+    SDLKey key = browser_key(static_cast<SDLKey>(event->key.keysym.sym));
+    if (is_fullscreen_key(key, static_cast<SDLMod>(event->key.keysym.mod))) {
+        if (down) {
+            web_toggle_fullscreen();
+        }
+        return false;
+    }
+    int button = key_to_button(key);
+    if (button < 0) {
+        return false;
+    }
+    push_pending(button, down);
+    return true;
+}
+
+// A left click or a tap on a click region: the press of its button, then its release.
+static bool translate_click(const SDL_Event &event) {
+    if (event.button.button != SDL_BUTTON_LEFT) {
+        return false;
+    }
+    int button = click_button_at(event.button.x, event.button.y);
+    if (button < 0) {
+        return false;
+    }
+    push_pending(button, true);
+    push_pending(button, false);
+    return true;
+}
+
+// Turns one event of the browser's SDL into queued pad buttons; false for one the game never
+// sees.
+static bool translate_event(SDL_Event *event) {
+    switch (event->type) {
+    case SDL_QUIT:
+        if (quitHandler != NULL) {
+            quitHandler();
+        }
+        return false;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        return translate_key(event);
+    case SDL_MOUSEBUTTONDOWN:
+        return translate_click(*event);
+    default:
+        return false;
+    }
+}
+
+int poll_event(SDL_Event *event) {
+    if (pausable && web_page_hidden()) {
+        // Hidden while a game runs: Start, as the player would press it, and the game pauses.
+        pausable = false;
+        push_pending(BUTTON_START, true);
+        push_pending(BUTTON_START, false);
+    }
+    queue_pad_changes();
+    SDL_Event raw;
+    while (pendingCount == 0 && SDL_PollEvent(&raw)) {
+        translate_event(&raw);
+    }
+    return take_pending(event) ? 1 : 0;
+}
+
+void forget_input() {
+    pendingCount = 0;
+    SDL_PumpEvents();
+    SDL_Event dropped;
+    while (SDL_PollEvent(&dropped)) {
+    }
+    bool held[BUTTON_COUNT] = {false};
+    mark_held_keys(SDL_GetKeyboardState(NULL), held);
+    bool pad[BUTTON_COUNT];
+    mark_standard_pad(static_cast<uint32_t>(web_pad_pressed()), pad);
+    for (int button = 0; button < BUTTON_COUNT; button++) {
+        padHeld[button] = pad[button];
+        if (held[button] || pad[button]) {
+            push_pending(button, true);
+        }
+    }
+}
+
+void set_click_regions(const ClickRegion *regions, int count) {
+    store_click_regions(regions, count);
+    SDL_Event dropped;
+    while (SDL_PeepEvents(&dropped, 1, SDL_GETEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP) == 1) {
+    }
+}
+
+Uint32 get_ticks() {
+    return SDL_GetTicks();
+}
+
+void sleep_ms(Uint32 ms) {
+    web_sleep(static_cast<int>(ms));
+}
+
+void set_up_window(int, int) {
+    SDL_WM_SetCaption("crossings", "crossings");
+}
+
+void launch_menu() {
+    fflush(stdout);
+    web_show_goodbye();
+}

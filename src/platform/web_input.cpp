@@ -1,0 +1,71 @@
+// The browser's own input as the game's pad buttons: a standard-layout gamepad and the key codes
+// that the browser's SDL leaves unnamed.
+#include "web_input.h"
+
+#include "keymap.h"
+#include "platform.h"
+
+// Each standard-layout button's place in SDL 2's game-controller order (-1: the triggers, which
+// do nothing, as on the desktop).
+static const int STANDARD_TO_CONTROLLER[STANDARD_BUTTON_COUNT] = {
+    0,  // A
+    1,  // B
+    2,  // X
+    3,  // Y
+    9,  // left shoulder
+    10, // right shoulder
+    -1, // left trigger
+    -1, // right trigger
+    4,  // Back
+    6,  // Start
+    7,  // left stick press
+    8,  // right stick press
+    11, // d-pad up
+    12, // d-pad down
+    13, // d-pad left
+    14, // d-pad right
+    5,  // Guide
+};
+
+struct BrowserKey {
+    int code;
+    SDLKey key;
+};
+
+static const BrowserKey BROWSER_KEYS[] = {
+    {187, SDLK_EQUALS},
+    {189, SDLK_MINUS},
+};
+static const int BROWSER_KEY_COUNT = sizeof BROWSER_KEYS / sizeof BROWSER_KEYS[0];
+
+void mark_standard_pad(uint32_t pressed, bool *held) {
+    for (int button = 0; button < BUTTON_COUNT; button++) {
+        held[button] = false;
+    }
+    Uint8 hat = SDL_HAT_CENTERED;
+    for (int index = 0; index < STANDARD_BUTTON_COUNT; index++) {
+        if ((pressed & (static_cast<uint32_t>(1) << index)) == 0 ||
+            STANDARD_TO_CONTROLLER[index] < 0) {
+            continue;
+        }
+        int controller = STANDARD_TO_CONTROLLER[index];
+        hat = static_cast<Uint8>(hat | controller_to_dpad(controller));
+        int button = controller_to_button(controller);
+        if (button >= 0) {
+            held[button] = true;
+        }
+    }
+    int stick = hat_to_button(hat);
+    if (stick >= 0) {
+        held[stick] = true;
+    }
+}
+
+SDLKey browser_key(SDLKey key) {
+    for (int k = 0; k < BROWSER_KEY_COUNT; k++) {
+        if (BROWSER_KEYS[k].code == static_cast<int>(key)) {
+            return BROWSER_KEYS[k].key;
+        }
+    }
+    return key;
+}
