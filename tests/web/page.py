@@ -1,0 +1,201 @@
+"""The web page in headless Chromium through Selenium, served from 127.0.0.1 on a free port.
+
+Page(folder) serves the folder with Python's own HTTP server (a child process this harness
+starts and ends by its PID) and opens it in Debian's Chromium. The game's pixels are read from
+the canvas at 1x, exactly as the game drew them.
+"""
+import base64
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from harness import Image  # noqa: E402  (the e2e tests' pictures and their comparisons)
+
+SKIP = 77
+WIDTH = 320
+HEIGHT = 240
+
+
+def skip(reason):
+    print("SKIP:", reason)
+    sys.exit(SKIP)
+
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.keys import Keys  # noqa: F401  (for the tests' keys)
+except ImportError:
+    skip("python3-selenium is not installed")
+
+CHROMIUM = "/usr/bin/chromium"
+CHROMEDRIVER = "/usr/bin/chromedriver"
+
+
+def free_port():
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def wait_for(what, check, timeout=30.0, interval=0.05):
+    """Polls check() until it returns something true, and returns that; fails after timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = check()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for " + what)
+        time.sleep(interval)
+
+
+class Page:
+    def __init__(self, folder):
+        for program in (CHROMIUM, CHROMEDRIVER):
+            if not os.access(program, os.X_OK):
+                skip(program + " is not installed")
+        if not os.path.isfile(os.path.join(folder, "index.html")):
+            raise AssertionError("no page in " + folder)
+        self.port = free_port()
+        self.server = subprocess.Popen(
+            [sys.executable, "-m", "http.server", "--bind", "127.0.0.1", str(self.port)],
+            cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.profile = tempfile.mkdtemp(prefix="crossings-chromium-")
+        self.driver = None
+        try:
+            wait_for("the web server", self._server_answers, timeout=20)
+            options = webdriver.ChromeOptions()
+            options.binary_location = CHROMIUM
+            for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                         "--no-first-run", "--disable-background-networking",
+                         "--disable-component-update", "--disable-sync",
+                         "--disable-dev-shm-usage", "--window-size=1000,800",
+                         "--autoplay-policy=no-user-gesture-required",
+                         "--user-data-dir=" + self.profile):
+                options.add_argument(flag)
+            options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+            self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
+            self.driver.set_script_timeout(30)
+            self.url = "http://127.0.0.1:%d/index.html" % self.port
+            self.driver.get(self.url)
+            self.console = []
+        except BaseException:
+            self.close()
+            raise
+
+    def _server_answers(self):
+        try:
+            with socket.create_connection(("127.0.0.1", self.port), timeout=1):
+                return True
+        except OSError:
+            return False
+
+    def close(self):
+        if self.driver is not None:
+            try:
+                self.driver.quit()
+            except Exception:
+                pass
+            self.driver = None
+        if self.server is not None:
+            self.server.send_signal(signal.SIGTERM)
+            try:
+                self.server.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.server.kill()
+                self.server.wait()
+            self.server = None
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    def js(self, script, *args):
+        return self.driver.execute_script(script, *args)
+
+    def lines(self):
+        """The browser console's messages so far, kept across calls."""
+        for entry in self.driver.get_log("browser"):
+            self.console.append(entry["message"])
+        return self.console
+
+    def wait_line(self, text, timeout=30.0):
+        return wait_for("console line " + repr(text),
+                        lambda: any(text in line for line in self.lines()), timeout)
+
+    def start(self):
+        """Waits for the start overlay to ask for a gesture, then clicks it."""
+        wait_for("the start overlay", lambda: self.js(
+            "return document.getElementById('start-text').textContent.indexOf('click') == 0"))
+        self.driver.find_element("id", "start").click()
+
+    def frame(self):
+        """The canvas's 320x240 pixels as an Image, as the game drew them; None before the game
+        set its screen up."""
+        data = self.js("""
+            var c = document.getElementById('canvas');
+            if (c.width != 320 || c.height != 240) return null;
+            var d = c.getContext('2d').getImageData(0, 0, 320, 240).data;
+            var s = '';
+            for (var i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i+1], d[i+2]);
+            return btoa(s);""")
+        if data is None:
+            return None
+        return Image(WIDTH, HEIGHT, base64.b64decode(data))
+
+    def pixel(self, x, y):
+        return tuple(self.js("""
+            var d = document.getElementById('canvas').getContext('2d')
+                .getImageData(arguments[0], arguments[1], 1, 1).data;
+            return [d[0], d[1], d[2]];""", x, y))
+
+    def press(self, key):
+        """Presses and lets go of a key, sent to the page as the player's keyboard does."""
+        ActionChains(self.driver).key_down(key).pause(0.08).key_up(key).perform()
+
+    def click_canvas(self, x, y):
+        """A left click of the mouse at the game's pixel (x, y), wherever the page shows it."""
+        px, py = self._canvas_point(x, y)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+                "type": kind, "x": px, "y": py, "button": "left", "clickCount": 1})
+
+    def _canvas_point(self, x, y):
+        """The page's coordinates (CSS pixels) of the middle of the game's pixel (x, y)."""
+        left, top, width, height = self.js(
+            "var r = document.getElementById('canvas').getBoundingClientRect();"
+            "return [r.left, r.top, r.width, r.height];")
+        return left + (x + 0.5) * width / WIDTH, top + (y + 0.5) * height / HEIGHT
+
+    def tap_canvas(self, x, y):
+        """A finger's tap at the game's pixel (x, y): touch events, no mouse."""
+        px, py = self._canvas_point(x, y)
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": "touchStart", "touchPoints": [{"x": px, "y": py}]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": "touchEnd", "touchPoints": []})
+
+    def set_pad(self, pressed):
+        """Puts a gamepad in the browser's standard layout on the page, holding the buttons whose
+        indices are given (none: all let go)."""
+        self.js("""
+            var pressed = arguments[0], buttons = [];
+            for (var i = 0; i < 17; i++) {
+                var down = pressed.indexOf(i) >= 0;
+                buttons.push({pressed: down, touched: down, value: down ? 1 : 0});
+            }
+            var pad = {id: 'test pad', index: 0, connected: true, mapping: 'standard',
+                       axes: [0, 0, 0, 0], buttons: buttons, timestamp: performance.now()};
+            navigator.getGamepads = function() { return [pad]; };""", list(pressed))

@@ -1,0 +1,270 @@
+"""The web page played in headless Chromium, as a player meets it: the start overlay, the splash
+and the menu, a timed game with keys, a click and a tap, the pause and the hidden page, the
+sound, the frame rate, the score on the menu, a lives game, a gamepad, the page's scale and the
+closing state with its way to play again. One browser runs the checks in turn; each waits for
+what the page shows or says.
+
+Usage: web_play.py PAGE_DIR
+"""
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import page as web  # noqa: E402
+from harness import (TILES, TILE_W, TILE_H, is_yellow, load_picture,  # noqa: E402
+                     match_fraction, tile_shows)
+
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "images")
+PICTURES = {name: load_picture(os.path.join(DATA, name + ".png"))
+            for name in ("quillworks", "menu", "bg", "roadvert", "roadhorz")}
+TOP_LEFT, BOTTOM_RIGHT = 0, 3
+# The frame rate the game keeps is 40; the bound leaves room for a busy machine (the exact
+# figure is the benchmark's).
+MIN_FPS, MAX_FPS = 30.0, 44.0
+RATE_SECONDS = 10.0
+# Where the menu draws the last score, and the status line's words after the score.
+SCORE_AREA = (100, 30, 220, 48)
+STATUS_WORDS = (60, 0, 130, 14)
+
+
+def shows(page, name, needed=0.9, step=4):
+    frame = page.frame()
+    return frame is not None and match_fraction(frame, PICTURES[name], step=step) >= needed
+
+
+def wait_shows(page, name, what, needed=0.9, timeout=20.0):
+    web.wait_for(what, lambda: shows(page, name, needed), timeout)
+
+
+def tile(page, k):
+    """Which road crossing k's tile shows open: 'vertical', 'horizontal' or None."""
+    frame = page.frame()
+    for setting, picture in (("vertical", "roadvert"), ("horizontal", "roadhorz")):
+        if tile_shows(frame, k, PICTURES[picture]):
+            return setting
+    return None
+
+
+def frames_shown(page):
+    return page.js("return Module.framesShown || 0")
+
+
+def music(page):
+    """The audio context's state, and the music's place, volume and pause."""
+    return page.js("""
+        var a = SDL.music.audio;
+        return {context: SDL.audioContext ? SDL.audioContext.state : null,
+                time: a ? a.currentTime : null, volume: a ? a.volume : null,
+                paused: a ? a.paused : null};""")
+
+
+def frames_stop(page):
+    """Whether the game shows no new frame for a second (a frame comes every 25 ms)."""
+    before = frames_shown(page)
+    time.sleep(1.0)
+    return frames_shown(page) == before
+
+
+def count_lines(page, text):
+    return sum(1 for line in page.lines() if text in line)
+
+
+def status_words(page):
+    x0, y0, x1, y1 = STATUS_WORDS
+    return page.frame().crop(x0, y0, x1 - x0, y1 - y0).data
+
+
+def check_start_and_menu(page):
+    text = page.js("return document.getElementById('start-text').textContent")
+    web.wait_for("the start overlay's invitation", lambda: page.js(
+        "return document.getElementById('start-text').textContent") ==
+        "click, tap or press a key to play", timeout=30)
+    assert frames_shown(page) == 0 and page.frame() is not None, text
+    page.start()
+    wait_shows(page, "quillworks", "the splash after the overlay")
+    wait_shows(page, "menu", "the menu after the splash")
+    assert page.js("return document.getElementById('start').hidden") is True
+
+
+def check_timed_game_with_keys(page):
+    page.press("b")
+    page.wait_line("Starting game")
+    wait_shows(page, "bg", "the playfield of a timed game", needed=0.7)
+    assert tile(page, TOP_LEFT) == "horizontal", "a game starts with the horizontal roads open"
+
+
+def check_sound(page):
+    first = web.wait_for("the music to play", lambda: (lambda m: m["time"] and m)(music(page)))
+    assert first["context"] == "running", first
+    web.wait_for("the music's time to advance",
+                 lambda: music(page)["time"] > first["time"] + 0.5, timeout=10)
+    assert not music(page)["paused"]
+    # Volume down and up: the main keyboard's - and =.
+    volume = music(page)["volume"]
+    page.press("-")
+    web.wait_for("the volume to fall", lambda: music(page)["volume"] < volume, timeout=5)
+    lower = music(page)["volume"]
+    page.press("=")
+    web.wait_for("the volume to rise again", lambda: music(page)["volume"] > lower, timeout=5)
+
+
+def check_frame_rate(page):
+    before, start = frames_shown(page), time.monotonic()
+    time.sleep(RATE_SECONDS)
+    after, end = frames_shown(page), time.monotonic()
+    rate = (after - before) / (end - start)
+    print(f"frame rate over {end - start:.1f} s: {rate:.2f} frames a second")
+    assert MIN_FPS <= rate <= MAX_FPS, rate
+
+
+def check_switching(page):
+    page.press(web.Keys.UP)
+    web.wait_for("Up to switch the top-left crossing",
+                 lambda: tile(page, TOP_LEFT) == "vertical", timeout=10)
+    x, y = TILES[BOTTOM_RIGHT]
+    page.click_canvas(x + TILE_W // 2, y + TILE_H // 2)
+    web.wait_for("a click to switch the bottom-right crossing",
+                 lambda: tile(page, BOTTOM_RIGHT) == "vertical", timeout=10)
+
+
+def check_pause(page):
+    assert not frames_stop(page), "the game runs before the pause"
+    page.press(web.Keys.SPACE)
+    web.wait_for("the pause to stop the frames", lambda: frames_stop(page), timeout=10)
+    shot = page.frame().data
+    web.wait_for("the music to stop", lambda: music(page)["paused"], timeout=5)
+    page.press("b")
+    page.press(web.Keys.ESCAPE)
+    assert frames_stop(page) and page.frame().data == shot, "only Start ends the pause"
+    page.press(web.Keys.SPACE)
+    web.wait_for("Start to resume the game", lambda: not frames_stop(page), timeout=10)
+    assert not music(page)["paused"]
+
+
+def check_hidden_page(page):
+    """Another tab in front hides the game's page: the game pauses as Start does, and the music
+    stops. The game's tab tells the other, through the origin's storage, when its music stops."""
+    page.js("localStorage.removeItem('music-stopped');"
+            "SDL.music.audio.addEventListener('pause', function() {"
+            " localStorage.setItem('music-stopped', String(document.hidden)); });")
+    game_tab = page.driver.current_window_handle
+    page.driver.switch_to.new_window("tab")
+    page.driver.get(page.url + "?other-tab")
+    stopped = web.wait_for("the hidden game's music to stop", lambda: page.js(
+        "return localStorage.getItem('music-stopped')"), timeout=20)
+    assert stopped == "true", "the music stopped while the game's page was hidden"
+    page.driver.close()
+    page.driver.switch_to.window(game_tab)
+    web.wait_for("the game's tab to show again", lambda: not page.js("return document.hidden"),
+                 timeout=10)
+    assert frames_stop(page), "the game stays paused when its page shows again"
+    assert music(page)["paused"]
+    page.press(web.Keys.SPACE)
+    web.wait_for("Start to resume after the hidden page", lambda: not frames_stop(page),
+                 timeout=10)
+
+
+def check_score_on_menu(page):
+    page.press(web.Keys.ESCAPE)
+    wait_shows(page, "menu", "the menu after Escape", needed=0.8)
+    x0, y0, x1, y1 = SCORE_AREA
+    frame = page.frame()
+    yellow = sum(1 for y in range(y0, y1) for x in range(x0, x1) if is_yellow(frame.pixel(x, y)))
+    assert yellow >= 20, f"the score shows in yellow on the menu ({yellow} yellow pixels)"
+
+
+def check_lives_game_by_tap(page):
+    """A tap on the LIVES GAME row (a touch, not a mouse) starts a lives game."""
+    timed_words = page.timed_status
+    games = count_lines(page, "Starting game")
+    page.tap_canvas(160, 211)
+    web.wait_for("a tap to start a game",
+                 lambda: count_lines(page, "Starting game") > games, timeout=10)
+    wait_shows(page, "bg", "the playfield of a lives game", needed=0.7)
+    web.wait_for("the lives game's status line",
+                 lambda: status_words(page) != timed_words, timeout=10)
+    page.press(web.Keys.ESCAPE)
+    wait_shows(page, "menu", "the menu after the lives game", needed=0.8)
+
+
+def check_y_and_gamepad(page):
+    games = count_lines(page, "Starting game")
+    page.press("y")
+    web.wait_for("Y to start a game", lambda: count_lines(page, "Starting game") > games)
+    wait_shows(page, "bg", "the playfield after Y", needed=0.7)
+    page.set_pad([])
+    page.set_pad([8])  # Back ends the game, as Select does
+    wait_shows(page, "menu", "the menu after the pad's Back", needed=0.8)
+    page.set_pad([])
+    games = count_lines(page, "Starting game")
+    page.set_pad([1])  # B starts a timed game
+    web.wait_for("the pad's B to start a game",
+                 lambda: count_lines(page, "Starting game") > games, timeout=10)
+    page.set_pad([])
+    page.set_pad([12, 15])  # the d-pad's up-right switches the top-left crossing
+    web.wait_for("the d-pad to switch the top-left crossing",
+                 lambda: tile(page, TOP_LEFT) == "vertical", timeout=10)
+    page.set_pad([])
+    page.press(web.Keys.ESCAPE)
+    wait_shows(page, "menu", "the menu after the pad's game", needed=0.8)
+
+
+def check_scale(page):
+    for width, height in ((700, 600), (1400, 1100), (500, 420)):
+        page.driver.set_window_size(width, height)
+        web.wait_for(f"the canvas to fit a {width}x{height} window", lambda: page.js("""
+            var r = document.getElementById('canvas').getBoundingClientRect();
+            var s = crossingsPage.scale, d = window.devicePixelRatio || 1;
+            return Math.abs(r.width * d - 320 * s) < 0.5 && Math.abs(r.height * d - 240 * s) < 0.5
+                && r.width <= window.innerWidth && r.height <= window.innerHeight
+                && (Math.floor(window.innerWidth * d / 320) == s
+                    || Math.floor(window.innerHeight * d / 240) == s || s == 1);"""),
+            timeout=10)
+    assert page.js("return getComputedStyle(document.getElementById('canvas'))"
+                   ".imageRendering") == "pixelated"
+
+
+def check_nothing_from_elsewhere(page):
+    origin = page.js("return location.origin")
+    foreign = page.js("return performance.getEntriesByType('resource').map(function(e) {"
+                      " return e.name; })")
+    foreign = [url for url in foreign if not url.startswith(origin)]
+    assert not foreign, f"the page loaded {foreign}"
+
+
+def check_quit_and_again(page):
+    page.press(web.Keys.ESCAPE)
+    web.wait_for("the closing state", lambda: page.js(
+        "return !document.getElementById('goodbye').hidden"), timeout=10)
+    assert "Thanks for playing" in page.js(
+        "return document.getElementById('goodbye').textContent")
+    page.driver.find_element("id", "again").click()
+    web.wait_for("the start overlay again", lambda: page.js(
+        "return document.getElementById('start') && !document.getElementById('start').hidden"
+        " && document.getElementById('goodbye').hidden"), timeout=20)
+
+
+def main():
+    with web.Page(sys.argv[1]) as page:
+        check_start_and_menu(page)
+        check_timed_game_with_keys(page)
+        page.timed_status = status_words(page)
+        check_sound(page)
+        check_frame_rate(page)
+        check_switching(page)
+        check_pause(page)
+        check_hidden_page(page)
+        check_score_on_menu(page)
+        check_lives_game_by_tap(page)
+        check_y_and_gamepad(page)
+        check_nothing_from_elsewhere(page)
+        check_scale(page)
+        check_quit_and_again(page)
+        lines = page.lines()
+        assert any("Set up roads" in line for line in lines), "progress lines reach the console"
+    print("web_play: all checks passed")
+
+
+if __name__ == "__main__":
+    main()

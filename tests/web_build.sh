@@ -1,0 +1,23 @@
+#!/bin/bash
+# Builds the web page with emscripten for the web tests, as ./scripts/web --build-only does, into
+# BUILD_DIR/page (the build tree in BUILD_DIR/cmake). Called by ctest (tests/web.cmake):
+#   web_build.sh SOURCE_DIR BUILD_DIR
+# Exits 77 (skipped) when emscripten or the music and font tools are missing.
+set -eu
+src=$1
+build=$2
+for tool in emcc emcmake openmpt123 oggenc; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "web_build: $tool not found; install emscripten, openmpt123 and vorbis-tools" >&2
+        exit 77
+    fi
+done
+if ! /usr/bin/python3 -c 'import fontTools.subset' 2>/dev/null; then
+    echo "web_build: fontTools not found; install python3-fonttools" >&2
+    exit 77
+fi
+. "$src/scripts/packages.sh"
+# A page left from an earlier run must not stand in for one that failed to build.
+rm -rf "$build/page"
+build_web_page "$src" "$build/cmake" "$build/page"
+ls -l "$build/page"
