@@ -3,7 +3,7 @@
 # rendered from the module to OGG (the browser's SDL_mixer cannot play modules) and DejaVu Sans
 # cut down to the characters the game draws.
 set(CROSSINGS_WEB_DIR "${CMAKE_BINARY_DIR}/page" CACHE PATH "Folder the page is written to")
-set(CROSSINGS_WEB_OGG_QUALITY 1 CACHE STRING "oggenc quality of the music (-1 to 10)")
+set(CROSSINGS_WEB_OGG_QUALITY 2 CACHE STRING "oggenc quality of the music (-1 to 10)")
 find_program(CROSSINGS_OPENMPT123 openmpt123 REQUIRED)
 find_program(CROSSINGS_OGGENC oggenc REQUIRED)
 find_program(CROSSINGS_DEBIAN_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)

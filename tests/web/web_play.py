@@ -1,6 +1,6 @@
 """The web page played in headless Chromium, as a player meets it: the start overlay, the splash
-and the menu, a timed game with keys, a click and a tap, the pause and the hidden page, the
-sound, the frame rate, the score on the menu, a lives game, a gamepad, the page's scale and the
+and the menu, a timed game with keys, a click and a tap, the pause, fullscreen and the hidden
+page, the sound and the font, the frame rate, the score on the menu, a lives game, a gamepad, the page's scale and the
 closing state with its way to play again. One browser runs the checks in turn; each waits for
 what the page shows or says.
 
@@ -83,6 +83,11 @@ def check_start_and_menu(page):
     assert frames_shown(page) == 0 and page.frame() is not None, text
     page.start()
     wait_shows(page, "quillworks", "the splash after the overlay")
+    web.wait_for("the jingle to play", lambda: page.js(
+        "return SDL.channels.some(function(c) {"
+        " return c.audio && !c.audio.paused && c.audio.currentTime > 0; })"), timeout=5)
+    assert page.js("return document.fonts.check('12px \"data/font/font.ttf\"')"), \
+        "the game's font is on the page before the game draws text"
     wait_shows(page, "menu", "the menu after the splash")
     assert page.js("return document.getElementById('start').hidden") is True
 
@@ -140,6 +145,25 @@ def check_pause(page):
     page.press(web.Keys.SPACE)
     web.wait_for("Start to resume the game", lambda: not frames_stop(page), timeout=10)
     assert not music(page)["paused"]
+
+
+def fullscreen(page):
+    return page.js("return document.fullscreenElement && document.fullscreenElement.id")
+
+
+def check_fullscreen(page):
+    """The page's button and F11 turn fullscreen on and off; neither pauses the game."""
+    page.driver.find_element("id", "fullscreen").click()
+    web.wait_for("the button to make the page fullscreen",
+                 lambda: fullscreen(page) == "stage", timeout=10)
+    page.press(web.Keys.F11)
+    web.wait_for("F11 to leave fullscreen", lambda: fullscreen(page) is None, timeout=10)
+    page.press(web.Keys.F11)
+    web.wait_for("F11 to make the page fullscreen", lambda: fullscreen(page) == "stage",
+                 timeout=10)
+    page.driver.find_element("id", "fullscreen").click()
+    web.wait_for("the button to leave fullscreen", lambda: fullscreen(page) is None, timeout=10)
+    assert not frames_stop(page), "fullscreen does not pause the game"
 
 
 def check_hidden_page(page):
@@ -254,6 +278,7 @@ def main():
         check_frame_rate(page)
         check_switching(page)
         check_pause(page)
+        check_fullscreen(page)
         check_hidden_page(page)
         check_score_on_menu(page)
         check_lives_game_by_tap(page)
