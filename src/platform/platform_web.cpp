@@ -86,53 +86,51 @@ static void queue_pad_changes() {
     }
 }
 
-static bool translate_key(SDL_Event *event) {
-    bool down = event->type == SDL_KEYDOWN;
-    SDLKey key = browser_key(static_cast<SDLKey>(event->key.keysym.sym));
-    if (is_fullscreen_key(key, static_cast<SDLMod>(event->key.keysym.mod))) {
+// A key as the desktop's pad button; F11 and Alt+Enter turn the page's fullscreen on or off.
+static void translate_key(const SDL_Event &event) {
+    bool down = event.type == SDL_KEYDOWN;
+    SDLKey key = browser_key(static_cast<SDLKey>(event.key.keysym.sym));
+    if (is_fullscreen_key(key, static_cast<SDLMod>(event.key.keysym.mod))) {
         if (down) {
             web_toggle_fullscreen();
         }
-        return false;
+        return;
     }
     int button = key_to_button(key);
-    if (button < 0) {
-        return false;
+    if (button >= 0) {
+        push_pending(button, down);
     }
-    push_pending(button, down);
-    return true;
 }
 
 // A left click or a tap on a click region: the press of its button, then its release.
-static bool translate_click(const SDL_Event &event) {
-    if (event.button.button != SDL_BUTTON_LEFT) {
-        return false;
+static void translate_click(const SDL_Event &event) {
+    int button = event.button.button == SDL_BUTTON_LEFT
+                     ? click_button_at(event.button.x, event.button.y)
+                     : -1;
+    if (button >= 0) {
+        push_pending(button, true);
+        push_pending(button, false);
     }
-    int button = click_button_at(event.button.x, event.button.y);
-    if (button < 0) {
-        return false;
-    }
-    push_pending(button, true);
-    push_pending(button, false);
-    return true;
 }
 
-// Turns one event of the browser's SDL into queued pad buttons; false for one the game never
-// sees.
-static bool translate_event(SDL_Event *event) {
-    switch (event->type) {
+// Queues the pad buttons that one event of the browser's SDL stands for; the game sees no
+// other event.
+static void translate_event(const SDL_Event &event) {
+    switch (event.type) {
     case SDL_QUIT:
         if (quitHandler != NULL) {
             quitHandler();
         }
-        return false;
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        return translate_key(event);
+        translate_key(event);
+        break;
     case SDL_MOUSEBUTTONDOWN:
-        return translate_click(*event);
+        translate_click(event);
+        break;
     default:
-        return false;
+        break;
     }
 }
 
@@ -146,7 +144,7 @@ int poll_event(SDL_Event *event) {
     queue_pad_changes();
     SDL_Event raw;
     while (pendingCount == 0 && SDL_PollEvent(&raw)) {
-        translate_event(&raw);
+        translate_event(raw);
     }
     return take_pending(event) ? 1 : 0;
 }
