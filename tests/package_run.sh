@@ -74,8 +74,8 @@ mkdir -p "$root/usr/share/fonts/truetype/dejavu"
 ln -s /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$root/usr/share/fonts/truetype/dejavu/"
 [ -f "$root/$data/font/font.ttf" ] || fail "data/font/font.ttf does not lead to DejaVu Sans"
 root=$(cd "$root" && pwd -P)
-# Long enough to get past the splash into the menu.
-run_game "$root/usr/games/crossings" 3 "$root/usr/lib/games/crossings/crossings" \
+# The SIGTERM is read at the menu, so the splash's and the menu's files have been loaded by then.
+run_game "$root/usr/games/crossings" "$root/usr/lib/games/crossings/crossings" \
     "$root/usr/share/games/crossings"
 echo "package_run: the unpacked package starts from another directory"
 

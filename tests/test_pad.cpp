@@ -25,6 +25,7 @@ struct Sdl2 {
     void *(*open)(int index);
     int (*setButton)(void *joystick, int button, Uint8 value);
     int (*setHat)(void *joystick, int hat, Uint8 value);
+    int (*setAxis)(void *joystick, int axis, Sint16 value);
     Guid (*deviceGuid)(int index);
     void (*guidString)(Guid guid, char *text, int size);
     int (*addMapping)(const char *mapping);
@@ -70,6 +71,7 @@ class Pad : public ::testing::Test {
         load(library, "SDL_JoystickOpen", sdl2.open);
         load(library, "SDL_JoystickSetVirtualButton", sdl2.setButton);
         load(library, "SDL_JoystickSetVirtualHat", sdl2.setHat);
+        load(library, "SDL_JoystickSetVirtualAxis", sdl2.setAxis);
         load(library, "SDL_JoystickGetDeviceGUID", sdl2.deviceGuid);
         load(library, "SDL_JoystickGetGUIDString", sdl2.guidString);
         load(library, "SDL_GameControllerAddMapping", sdl2.addMapping);
@@ -233,6 +235,19 @@ TEST_F(Pad, ButtonsHeldAfterForgottenInputComeAsPresses) {
     sdl2.setHat(joystick, 0, SDL_HAT_CENTERED);
     std::vector<Seen> released = {up(2)};
     EXPECT_EQ(poll_pad(), released);
+}
+
+// A jittery analog stick, read by no screen, moving at every one of a thousand polls of SDL's
+// queue while nothing takes from it, leaves room there for the press that comes after.
+TEST_F(Pad, AnalogStickJitterNeverFillsTheQueue) {
+    attach(XBOX_LIKE_BUTTONS, 1, XBOX_LIKE_MAPPING);
+    start_game_sdl();
+    for (int move = 0; move < 1000; move++) {
+        sdl2.setAxis(joystick, move % 2, (move / 2) % 2 != 0 ? 9000 : -9000);
+        SDL_PumpEvents();
+    }
+    sdl2.setButton(joystick, 7, 1);
+    EXPECT_EQ(poll_pad(), std::vector<Seen>{down(BUTTON_START)});
 }
 
 // A pad with the console's 19 buttons, which SDL 2 knows as no game controller, still opens and
