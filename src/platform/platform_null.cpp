@@ -2,6 +2,7 @@
 // moves only when slept on, and no launcher.
 #include "platform_null.h"
 
+#include "button_queue.h"
 #include "buttons.h"
 #include "click_regions.h"
 #include "platform.h"
@@ -26,20 +27,12 @@ void null_set_ticks(Uint32 ticks) {
     fakeTicks = ticks;
 }
 
-static void make_button_event(SDL_Event *event, int button, bool down) {
-    event->type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event->jbutton.type = event->type;
-    event->jbutton.which = 0;
-    event->jbutton.button = static_cast<Uint8>(button);
-    event->jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-}
-
 void null_push_button_at(Uint32 ticks, int button, bool down) {
     if (queueLength == QUEUE_SIZE) {
         return;
     }
     ScriptedEvent &scripted = queue[(queueHead + queueLength) % QUEUE_SIZE];
-    make_button_event(&scripted.event, button, down);
+    make_button_event(&scripted.event, 0, button, down);
     scripted.due = ticks;
     queueLength++;
 }

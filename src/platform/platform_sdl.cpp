@@ -1,5 +1,6 @@
 // The desktop and console platform driver: keyboard, gamepad and clicks as pad buttons, the mouse
 // pointer, fullscreen, SDL's clock, and the hand-over to the console's menu launcher.
+#include "button_queue.h"
 #include "click_regions.h"
 #include "host.h"
 #include "keymap.h"
@@ -9,7 +10,6 @@
 #include <stdio.h>
 #include <unistd.h>
 
-static const int PENDING_SIZE = 32;
 static const int DROP_BATCH = 16;
 static const Uint32 POINTER_IDLE_MS = 2000;
 
@@ -28,9 +28,7 @@ static SDL_Joystick *pad = NULL;
 static bool padIsController = false;
 static Uint8 dpadHat = SDL_HAT_CENTERED;
 static int stickButton = -1;
-static SDL_Event pending[PENDING_SIZE];
-static int pendingHead = 0;
-static int pendingCount = 0;
+static ButtonQueue pending;
 static bool pointerShown = false;
 static Uint32 lastMotion = 0;
 
@@ -49,32 +47,6 @@ void open_pad() {
     padIsController = pad != NULL && joystick_has_controller_layout();
     SDL_EventState(SDL_JOYAXISMOTION, SDL_IGNORE);
     SDL_EventState(SDL_JOYBALLMOTION, SDL_IGNORE);
-}
-
-static void make_button_event(SDL_Event *event, Uint8 which, int button, bool down) {
-    event->type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event->jbutton.type = event->type;
-    event->jbutton.which = which;
-    event->jbutton.button = static_cast<Uint8>(button);
-    event->jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-}
-
-static void push_pending(Uint8 which, int button, bool down) {
-    if (pendingCount == PENDING_SIZE) {
-        return;
-    }
-    make_button_event(&pending[(pendingHead + pendingCount) % PENDING_SIZE], which, button, down);
-    pendingCount++;
-}
-
-static bool take_pending(SDL_Event *event) {
-    if (pendingCount == 0) {
-        return false;
-    }
-    *event = pending[pendingHead];
-    pendingHead = (pendingHead + 1) % PENDING_SIZE;
-    pendingCount--;
-    return true;
 }
 
 // Takes the events of the given kinds out of SDL's queue, after fetching what the system has.
@@ -134,7 +106,7 @@ static bool move_stick(SDL_Event *event, Uint8 which, int button) {
     }
     make_button_event(event, which, old, false);
     if (button >= 0) {
-        push_pending(which, button, true);
+        queue_button(pending, which, button, true);
     }
     return true;
 }
@@ -209,7 +181,7 @@ static bool translate_click(SDL_Event *event) {
         return false;
     }
     make_button_event(event, 0, button, true);
-    push_pending(0, button, false);
+    queue_button(pending, 0, button, false);
     return true;
 }
 
@@ -290,14 +262,14 @@ static void report_held_buttons() {
     mark_held_pad_buttons(held);
     for (int button = 0; button < BUTTON_COUNT; button++) {
         if (held[button]) {
-            push_pending(0, button, true);
+            queue_button(pending, 0, button, true);
         }
     }
 }
 
 int poll_event(SDL_Event *event) {
     hide_idle_pointer();
-    if (take_pending(event)) {
+    if (take_button(pending, event)) {
         return 1;
     }
     while (SDL_PollEvent(event)) {
@@ -309,7 +281,7 @@ int poll_event(SDL_Event *event) {
 }
 
 void forget_input() {
-    pendingCount = 0;
+    clear_buttons(pending);
     report_held_buttons();
 }
 

@@ -3,6 +3,7 @@
 // the browser, the pause when the page is hidden, and the page's closing state in place of the
 // console's launcher.
 #include "platform_web.h"
+#include "button_queue.h"
 #include "click_regions.h"
 #include "keymap.h"
 #include "platform.h"
@@ -10,14 +11,10 @@
 
 #include <stdio.h>
 
-static const int PENDING_SIZE = 64;
-
 // The driver's own state: the handler for SDL's quit event; button events made beyond the one
 // being returned; the buttons the gamepad held at the last look; whether Start would pause now.
 static void (*quitHandler)() = NULL;
-static SDL_Event pending[PENDING_SIZE];
-static int pendingHead = 0;
-static int pendingCount = 0;
+static ButtonQueue pending;
 static bool padHeld[BUTTON_COUNT] = {false};
 static bool pausable = false;
 
@@ -45,29 +42,6 @@ void set_up_platform() {}
 
 void open_pad() {}
 
-static void push_pending(int button, bool down) {
-    if (pendingCount == PENDING_SIZE) {
-        return;
-    }
-    SDL_Event &event = pending[(pendingHead + pendingCount) % PENDING_SIZE];
-    event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    event.jbutton.type = event.type;
-    event.jbutton.which = 0;
-    event.jbutton.button = static_cast<Uint8>(button);
-    event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    pendingCount++;
-}
-
-static bool take_pending(SDL_Event *event) {
-    if (pendingCount == 0) {
-        return false;
-    }
-    *event = pending[pendingHead];
-    pendingHead = (pendingHead + 1) % PENDING_SIZE;
-    pendingCount--;
-    return true;
-}
-
 // Queues what the gamepad changed since the last look: releases first, then presses, so that
 // the stick moving from one position to the next lets go of the old one before the new.
 static void queue_pad_changes() {
@@ -75,12 +49,12 @@ static void queue_pad_changes() {
     mark_standard_pad(static_cast<uint32_t>(web_pad_pressed()), held);
     for (int button = 0; button < BUTTON_COUNT; button++) {
         if (padHeld[button] && !held[button]) {
-            push_pending(button, false);
+            queue_button(pending, 0, button, false);
         }
     }
     for (int button = 0; button < BUTTON_COUNT; button++) {
         if (!padHeld[button] && held[button]) {
-            push_pending(button, true);
+            queue_button(pending, 0, button, true);
         }
         padHeld[button] = held[button];
     }
@@ -98,7 +72,7 @@ static void translate_key(const SDL_Event &event) {
     }
     int button = key_to_button(key);
     if (button >= 0) {
-        push_pending(button, down);
+        queue_button(pending, 0, button, down);
     }
 }
 
@@ -108,8 +82,8 @@ static void translate_click(const SDL_Event &event) {
                      ? click_button_at(event.button.x, event.button.y)
                      : -1;
     if (button >= 0) {
-        push_pending(button, true);
-        push_pending(button, false);
+        queue_button(pending, 0, button, true);
+        queue_button(pending, 0, button, false);
     }
 }
 
@@ -138,19 +112,19 @@ int poll_event(SDL_Event *event) {
     if (pausable && web_page_hidden()) {
         // Hidden while a game runs: Start, as the player would press it, and the game pauses.
         pausable = false;
-        push_pending(BUTTON_START, true);
-        push_pending(BUTTON_START, false);
+        queue_button(pending, 0, BUTTON_START, true);
+        queue_button(pending, 0, BUTTON_START, false);
     }
     queue_pad_changes();
     SDL_Event raw;
-    while (pendingCount == 0 && SDL_PollEvent(&raw)) {
+    while (pending.count == 0 && SDL_PollEvent(&raw)) {
         translate_event(raw);
     }
-    return take_pending(event) ? 1 : 0;
+    return take_button(pending, event) ? 1 : 0;
 }
 
 void forget_input() {
-    pendingCount = 0;
+    clear_buttons(pending);
     SDL_PumpEvents();
     SDL_Event dropped;
     while (SDL_PollEvent(&dropped)) {
@@ -162,7 +136,7 @@ void forget_input() {
     for (int button = 0; button < BUTTON_COUNT; button++) {
         padHeld[button] = pad[button];
         if (held[button] || pad[button]) {
-            push_pending(button, true);
+            queue_button(pending, 0, button, true);
         }
     }
 }
