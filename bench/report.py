@@ -63,6 +63,9 @@ def main():
     menu_untimed = values(results / "menu_idle_no_sdl_timer.txt", "cpu_percent")
     startup = values(results / "startup.txt", "startup_ms")
     to_main = values(results / "startup.txt", "to_main_ms")
+    web_game = values(results / "web_pacing.txt", "web_game_seconds")
+    web_fps = values(results / "web_pacing.txt", "web_fps_10s")
+    web_sleep = values(results / "web_pacing.txt", "web_sleep_1_ms")
 
     cars_note = f", {statistics.mean(cars):.1f} cars on average" if cars else ""
     print("| figure | median | spread (min – max) | target | |")
@@ -98,6 +101,14 @@ def main():
               "≤ 100 ms", lambda ms: ms <= 100))
     print(row("… of it starting the process and loading its libraries, up to main", to_main,
               lambda ms: f"{ms:.1f} ms", "for finding the cost", None))
+    print(row("the web page in headless Chromium: a timed game's real duration, 2400 frames",
+              web_game, lambda s: f"{s:.2f} s ({100 * (s - 60) / 60:+.2f} %)",
+              "within 2 % of 60 s", lambda s: abs(s - 60) <= 1.2, lambda s: f"{s:.2f} s"))
+    print(row("… its frame rate over the game's first 10 s", web_fps,
+              lambda f: f"{f:.2f} frames/s", "40 ± 1", lambda f: abs(f - 40) <= 1,
+              lambda f: f"{f:.2f}"))
+    print(row("… the real length of the browser driver's 1 ms sleep", web_sleep,
+              lambda ms: f"{ms:.3f} ms", "for finding the cost", None))
 
 
 main()

@@ -26,18 +26,31 @@ mergeInto(LibraryManager.library, {
     return document.hidden ? 1 : 0;
   },
 
-  // Sleeps ms milliseconds while the browser runs the page. The timer's end comes back through
-  // a message, so that a chain of short sleeps is never held to the 4 ms that browsers make of
-  // timers set from timers.
+  // Milliseconds of the page's monotonic clock since the program's first look at it.
+  web_ticks: function() {
+    if (Module['ticksOrigin'] === undefined) {
+      Module['ticksOrigin'] = performance.now();
+    }
+    return Math.floor(performance.now() - Module['ticksOrigin']);
+  },
+
+  // Sleeps ms milliseconds of web_ticks' clock while the browser runs the page. Each timer's end
+  // comes back through a message: browsers hold a timer set from a timer to 4 ms at least, and
+  // the game's pacing sleeps 1 ms at a time, one sleep after the other.
   web_sleep: function(ms) {
     Asyncify.handleSleep(function(wakeUp) {
-      setTimeout(function() {
-        var channel = new MessageChannel();
-        channel.port1.onmessage = function() {
+      var end = performance.now() + ms;
+      var channel = new MessageChannel();
+      function wait() {
+        var left = end - performance.now();
+        if (left <= 0) {
           wakeUp();
-        };
-        channel.port2.postMessage(0);
-      }, ms);
+        } else {
+          setTimeout(function() { channel.port2.postMessage(0); }, Math.ceil(left));
+        }
+      }
+      channel.port1.onmessage = wait;
+      wait();
     });
   },
 
@@ -58,9 +71,13 @@ mergeInto(LibraryManager.library, {
   },
   web_mixer_open__deps: ['$SDL'],
 
+  // The screen's surface draws straight onto the page's canvas; a flip only marks a frame,
+  // and tells Module.onFrame where a page (or a benchmark) set it.
   SDL_Flip: function(surf) {
-    // The screen's surface draws straight onto the page's canvas; a flip only marks a frame.
     Module['framesShown'] = (Module['framesShown'] || 0) + 1;
+    if (Module['onFrame']) {
+      Module['onFrame']();
+    }
     return 0;
   },
 });

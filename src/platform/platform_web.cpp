@@ -24,7 +24,9 @@ extern "C" {
 // one.
 int web_pad_pressed();
 int web_page_hidden();
-// Sleeps while the browser runs the page, without the 4 ms that browsers make of chained timers.
+// The page's clock in whole milliseconds, and a sleep until it has moved on by ms, while the
+// browser runs the page.
+Uint32 web_ticks();
 void web_sleep(int ms);
 void web_toggle_fullscreen();
 void web_show_goodbye();
@@ -149,7 +151,7 @@ void set_click_regions(const ClickRegion *regions, int count) {
 }
 
 Uint32 get_ticks() {
-    return SDL_GetTicks();
+    return web_ticks();
 }
 
 void sleep_ms(Uint32 ms) {
