@@ -12,10 +12,9 @@ import socket
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import Image  # noqa: E402  (the e2e tests' pictures and their comparisons)
+from harness import Image, wait_until  # noqa: E402  (the e2e tests' pictures and waits)
 
 SKIP = 77
 WIDTH = 320
@@ -45,16 +44,12 @@ def free_port():
         return probe.getsockname()[1]
 
 
-def wait_for(what, check, timeout=30.0, interval=0.05):
+def wait_for(what, check, timeout=30.0):
     """Polls check() until it returns something true, and returns that; fails after timeout."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = check()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for " + what)
-        time.sleep(interval)
+    value = wait_until(check, timeout)
+    if not value:
+        raise AssertionError("timed out waiting for " + what)
+    return value
 
 
 class Page:

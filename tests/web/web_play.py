@@ -23,9 +23,10 @@ TOP_LEFT, BOTTOM_RIGHT = 0, 3
 # figure is the benchmark's).
 MIN_FPS, MAX_FPS = 30.0, 44.0
 RATE_SECONDS = 10.0
-# Where the menu draws the last score, and the status line's words after the score.
+# Where the menu draws the last score, and the first word after the score on the status line
+# ("Time" or "Lives", left of the roads where cars come in).
 SCORE_AREA = (100, 30, 220, 48)
-STATUS_WORDS = (60, 0, 130, 14)
+STATUS_WORDS = (58, 0, 105, 14)
 
 
 def shows(page, name, needed=0.9, step=4):
@@ -206,8 +207,9 @@ def check_lives_game_by_tap(page):
     web.wait_for("a tap to start a game",
                  lambda: count_lines(page, "Starting game") > games, timeout=10)
     wait_shows(page, "bg", "the playfield of a lives game", needed=0.7)
-    web.wait_for("the lives game's status line",
-                 lambda: status_words(page) != timed_words, timeout=10)
+    page.lives_status = web.wait_for(
+        "the lives game's status line",
+        lambda: (lambda words: words != timed_words and words)(status_words(page)), timeout=10)
     page.press(web.Keys.ESCAPE)
     wait_shows(page, "menu", "the menu after the lives game", needed=0.8)
 
@@ -217,6 +219,8 @@ def check_y_and_gamepad(page):
     page.press("y")
     web.wait_for("Y to start a game", lambda: count_lines(page, "Starting game") > games)
     wait_shows(page, "bg", "the playfield after Y", needed=0.7)
+    web.wait_for("Y's game to count lives", lambda: status_words(page) == page.lives_status,
+                 timeout=10)
     page.set_pad([])
     page.set_pad([8])  # Back ends the game, as Select does
     wait_shows(page, "menu", "the menu after the pad's Back", needed=0.8)
