@@ -144,6 +144,9 @@ CASES = (
     + [{"name": f"no display and no video driver, TERM {term or 'unset'}",
         "env": {"DISPLAY": None, "WAYLAND_DISPLAY": None, "TERM": term}, "fails": True}
        for term in ("xterm", None)]
+    # An empty name names no driver: SDL picks one as if the variable were unset.
+    + [{"name": "no display and an empty video driver name",
+        "env": {"DISPLAY": None, "WAYLAND_DISPLAY": None, "SDL_VIDEODRIVER": ""}, "fails": True}]
 )
 
 # What a start-up failure may print: SDL itself refusing the driver, or (where SDL starts and only
@@ -159,6 +162,20 @@ def check_startup_failure(case):
         status = program.wait_exit(10)
         assert status == 1, f"exit status {status}"
         assert program.texts() in FAILURE_OUTPUTS, f"output: {program.texts()}"
+
+
+def on_sdl12compat(case):
+    """The same case with the program on sdl12-compat, which picks its video driver otherwise."""
+    env = dict(case["env"], LD_LIBRARY_PATH=SDL12COMPAT_DIR)
+    return dict(case, name=case["name"] + " (sdl12-compat)", env=env)
+
+
+def with_sdl12compat(cases):
+    """The table, each start-up failure also on sdl12-compat where that is installed."""
+    if not os.path.isfile(os.path.join(SDL12COMPAT_DIR or "/nowhere", "libSDL-1.2.so.0")):
+        print("sdl12-compat is not installed: its start-up failures are left out", flush=True)
+        return list(cases)
+    return list(cases) + [on_sdl12compat(case) for case in cases if case.get("fails")]
 
 
 # Where the roads run (a little wider than their asphalt, which the cars never leave), the
@@ -269,4 +286,5 @@ def check(case):
 if __name__ == "__main__":
     EXE = h.exe_from_argv()
     BUILD = h.build_dir_of(EXE)
-    sys.exit(h.run_cases(CASES, check, workers=6))
+    SDL12COMPAT_DIR = os.environ.get("CROSSINGS_SDL12COMPAT_DIR")
+    sys.exit(h.run_cases(with_sdl12compat(CASES), check, workers=6))
