@@ -1,9 +1,10 @@
-"""The real program in bad surroundings: every data file missing, cut short, full of random bytes, a
-directory or a FIFO in turn; a picture claiming 16000x16000 pixels; jingles at rates and channel
-counts SDL cannot convert; no data directory at all; no sound device; no usable video driver; no
-display; standard output a pipe that closes early, or closed from the start. Where it can start it
-must get through the splash, a game and the menu, playing frames, and exit with status 0; where it
-cannot, it must say "Init error" and exit with status 1."""
+"""The real program in bad surroundings: every data file missing, cut short, full of random bytes,
+a directory or a FIFO in turn; a picture claiming 16000x16000 pixels; jingles at rates and channel
+counts SDL cannot convert; jingles, music and a font of hundreds of MiB; no data directory at all;
+no sound device; no usable video driver; no display; standard output a pipe that closes early, or
+closed from the start. Where it can start it must get through the splash, a game and the menu,
+playing frames, and exit with status 0; where it cannot, it must say "Init error" and exit with
+status 1."""
 
 import os
 import random
@@ -108,11 +109,43 @@ def wav_format(rate=None, channels=None):
     return spoil
 
 
+MIB = 1024 * 1024
+
+
+def long_jingle(size_mib):
+    """A spoil that makes the jingle a valid 8-bit mono WAV at 4 kHz of size_mib MiB, its sound
+    a hole in a sparse file of a few kB on disk."""
+
+    def spoil(path):
+        size = size_mib * MIB
+        header = (b"RIFF" + struct.pack("<I", size - 8) + b"WAVE" + b"fmt "
+                  + struct.pack("<IHHIIHH", 16, 1, 1, 4000, 4000, 1, 8)
+                  + b"data" + struct.pack("<I", size - 44))
+        with open(path, "wb") as stream:
+            stream.write(header)
+            stream.truncate(size)
+
+    spoil.__name__ = f"{size_mib} MiB"
+    return spoil
+
+
+def sparse_tail(size_mib):
+    """A spoil that keeps the file's start and makes it size_mib MiB long with a hole."""
+
+    def spoil(path):
+        with open(path, "r+b") as stream:
+            stream.truncate(size_mib * MIB)
+
+    return spoil
+
+
 def refused(name):
     return f"crossings: cannot load data/{name}"
 
 
 JINGLE = "music/quill.wav"
+MUSIC = "music/current.mod"
+FONT = "font/font.ttf"
 
 # Spoils after which the program names the file on standard error as one it cannot load.
 NAMED_SPOILS = (missing, directory, fifo)
@@ -130,6 +163,13 @@ CASES = (
        for label, change in (("at 2 Hz", {"rate": 2}), ("at 0 Hz", {"rate": 0}),
                              ("at 20 MHz", {"rate": 20_000_000}),
                              ("with 0 channels", {"channels": 0}))]
+    # SDL's loader read such a jingle whole and the mixer's conversion buffer wrapped (300 MiB,
+    # 1 GiB) or held a GB for the whole run (64 MiB).
+    + [{"name": f"jingle of {size} MiB", "file": JINGLE, "spoil": long_jingle(size),
+        "stderr": refused(JINGLE), "memory": True} for size in (64, 300, 1024)]
+    + [{"name": f"{size} MiB {name}", "file": name, "spoil": sparse_tail(size),
+        "stderr": refused(name) if name == MUSIC else None, "memory": True}
+       for size, name in ((300, MUSIC), (300, FONT))]
     + [{"name": "no data directory", "file": "", "spoil": no_data_dir},
        {"name": "no sound device", "env": {"SDL_AUDIODRIVER": "no-such-driver"}},
        {"name": "output pipe closed after two lines", "stdout_lines": 2},
