@@ -22,7 +22,8 @@ static const Uint32 CLICK_EVENTS = SDL_MOUSEBUTTONDOWNMASK | SDL_MOUSEBUTTONUPMA
 
 // The driver's own state: the handler for SDL's quit event; the pad and its layout; the stick
 // position that the hat or the d-pad holds; events made from one SDL event beyond the first;
-// what the next poll must drop first; and the pointer.
+// what the next poll must drop first; and the pointer, which after a fullscreen toggle settles
+// until the mouse really moves.
 static void (*quitHandler)() = NULL;
 static SDL_Joystick *pad = NULL;
 static bool padIsController = false;
@@ -34,6 +35,7 @@ static int pendingCount = 0;
 static bool inputForgotten = false;
 static bool clicksForgotten = false;
 static bool pointerShown = false;
+static bool pointerSettling = false;
 static Uint32 lastMotion = 0;
 
 void set_quit_handler(void (*handler)()) {
@@ -101,6 +103,17 @@ static void hide_pointer() {
     }
 }
 
+// A motion that moved nothing while the pointer settles after a fullscreen toggle is SDL putting
+// the pointer at its old place in the window into the new one (sdl12-compat takes it as a place
+// on the screen); only a real movement shows the pointer again, where it is.
+static void pointer_moved(const SDL_MouseMotionEvent &motion) {
+    if (pointerSettling && motion.xrel == 0 && motion.yrel == 0) {
+        return;
+    }
+    pointerSettling = false;
+    show_pointer();
+}
+
 static void hide_idle_pointer() {
     if (pointerShown && SDL_GetTicks() - lastMotion >= POINTER_IDLE_MS) {
         hide_pointer();
@@ -145,6 +158,7 @@ static bool translate_key(SDL_Event *event) {
     if (is_fullscreen_key(event->key.keysym.sym, event->key.keysym.mod)) {
         if (down) {
             SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
+            pointerSettling = true;
         }
         return false;
     }
@@ -241,7 +255,7 @@ static bool translate_event(SDL_Event *event) {
         }
         return move_stick(event, event->jhat.which, hat_to_button(event->jhat.value));
     case SDL_MOUSEMOTION:
-        show_pointer();
+        pointer_moved(event->motion);
         return false;
     case SDL_MOUSEBUTTONDOWN:
         return translate_click(event);
