@@ -307,7 +307,24 @@ static void report_held_buttons() {
     }
 }
 
+// Opens joystick 0 afresh when pads were plugged in or out, so that a pad plugged in later, or
+// again, is read with the same mapping. The stick lets go of what the old pad held, so nothing
+// stays pressed when a pad goes away.
+static void follow_pad_changes() {
+    if (!pads_changed()) {
+        return;
+    }
+    pad = reopen_joystick();
+    padIsController = pad != NULL && joystick_has_controller_layout();
+    dpadHat = SDL_HAT_CENTERED;
+    if (stickButton >= 0) {
+        push_pending(0, stickButton, false);
+        stickButton = -1;
+    }
+}
+
 int poll_event(SDL_Event *event) {
+    follow_pad_changes();
     if (inputForgotten) {
         report_held_buttons();
     } else if (clicksForgotten) {
