@@ -27,6 +27,7 @@ crossings_e2e(e2e_quit quit.py e2e 120 BOTH_SDL)
 crossings_e2e(e2e_desktop desktop.py e2e 300 BOTH_SDL)
 crossings_e2e(e2e_sound sound.py sound 120)
 crossings_e2e(e2e_surroundings surroundings.py robust 300)
+crossings_e2e(e2e_fullscreen_pointer fullscreen_pointer.py robust 120 BOTH_SDL)
 # Its start-up failures run on sdl12-compat too, which picks its video driver otherwise.
 set_tests_properties(e2e_surroundings PROPERTIES
                      ENVIRONMENT "CROSSINGS_SDL12COMPAT_DIR=${CROSSINGS_SDL12COMPAT_DIR}")

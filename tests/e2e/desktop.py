@@ -6,7 +6,6 @@ The window is compared with the 1x frame the game draws (under the same SDL), ne
 picture files, so new artwork changes nothing here."""
 
 import os
-import subprocess
 import sys
 import time
 
@@ -298,62 +297,6 @@ def check_pointer(_case):
         assert h.wait_until(lambda: not shown(), 0.5), "a key did not hide the pointer"
 
 
-def move_mouse_by(x, dx, dy):
-    subprocess.run(["xdotool", "mousemove_relative", "--", str(dx), str(dy)], env=x.env(),
-                   check=True)
-
-
-def click_in_fullscreen(x, point):
-    """Clicks the screen point (x, y) of the game where fullscreen shows it."""
-    left, top, width, height = frame_area()
-    at = (left + (2 * point[0] + 1) * width // (2 * h.SCREEN_W),
-          top + (2 * point[1] + 1) * height // (2 * h.SCREEN_H))
-    subprocess.run(["xdotool", "mousemove", str(at[0]), str(at[1]), "click", "1"], env=x.env(),
-                   check=True)
-
-
-def fullscreen_frame(x):
-    """The game's 320x240 screen as fullscreen shows it."""
-    return x.screenshot().sample(*frame_area(), h.SCREEN_W, h.SCREEN_H)
-
-
-def steady_fullscreen_frame(x):
-    """The frame fullscreen shows when two shots in a row show the same, else None."""
-    first = fullscreen_frame(x)
-    return first if fullscreen_frame(x).data == first.data else None
-
-
-def check_pointer_after_fullscreen(_case):
-    """SDL puts the pointer somewhere when fullscreen comes or goes (sdl12-compat at its place in
-    the window taken as a place on the screen): it stays hidden until the mouse moves, then shows
-    where it is, and a click lands where it shows."""
-    with h.XServer(window_manager=True) as x, start_program(x) as program:
-        shown = lambda: h.pointer_visible(x.display)
-        frame = program.shot()
-        program.point_at(300, 200)
-        assert h.wait_until(shown, 1.0), "the pointer did not show when the mouse moved"
-        for fullscreen in (True, False):
-            state = "fullscreen" if fullscreen else "the window"
-            toggle(program, x, ["F11"], frame, fullscreen)
-            # The pointer showed at once before, for 2 s: a second is plenty to see it.
-            assert not h.wait_until(shown, 1.0), f"the pointer showed in {state} unmoved"
-            move_mouse_by(x, 8, 8)
-            assert h.wait_until(shown, 1.0), f"the pointer did not show in {state} when moved"
-            if fullscreen:
-                start = program.line_count()
-                click_in_fullscreen(x, MENU_ROWS["lives"])
-                program.wait_line(r"^Set up roads$", 3, start)
-                # Back to a place that the window will cover, since outside it the desktop
-                # shows its own pointer; the pause keeps one frame for the way back.
-                subprocess.run(["xdotool", "mousemove", "300", "200"], env=x.env(), check=True)
-                program.key("space")
-                frame = h.wait_until(lambda: steady_fullscreen_frame(x), 3)
-                assert frame, "the pause did not keep its frame"
-        program.key("space", "Escape")
-        program.close_window()
-        assert program.wait_exit(3) == 0, "the program did not end when its window was closed"
-
-
 CASES = ([dict(case, check=check_window) for case in WINDOW_CASES
           if h.SDL12COMPAT is not None or not case["env"]] +
          [{"name": "F11 on the menu: fullscreen and back", "check": check_f11_on_menu},
@@ -365,9 +308,7 @@ CASES = ([dict(case, check=check_window) for case in WINDOW_CASES
           {"name": "Escape on the splash does not quit", "check": check_escape_on_splash},
           {"name": "a key held from the splash into the menu acts",
            "check": check_key_held_from_splash},
-          {"name": "the pointer shows on movement and hides again", "check": check_pointer},
-          {"name": "after F11 the pointer shows only when moved, where it is",
-           "check": check_pointer_after_fullscreen}])
+          {"name": "the pointer shows on movement and hides again", "check": check_pointer}])
 
 
 if __name__ == "__main__":
