@@ -51,7 +51,7 @@ program=$(cd "$usr/$CROSSINGS_PROGRAMDIR" && pwd -P)/crossings
 data_parent=$(cd "$usr/$CROSSINGS_DATADIR" && pwd -P)
 
 # Long enough to get past the splash into the menu.
-run_game "$usr/$CROSSINGS_BINDIR/crossings" 3 "$program" "$data_parent"
+run_game "$usr/$CROSSINGS_BINDIR/crossings" "$program" "$data_parent"
 ln -s "$usr/$CROSSINGS_BINDIR/crossings" "$work/elsewhere/crossings-link"
-run_game "$work/elsewhere/crossings-link" 1 "$program" "$data_parent"
+run_game "$work/elsewhere/crossings-link" "$program" "$data_parent"
 echo "install_run: installed tree starts from another directory"

@@ -88,8 +88,8 @@ root=$(cd "$root" && pwd -P)
 # The program is stripped of the compilers' notes too.
 ! readelf -SW "$root/usr/lib/games/crossings/crossings" | grep -q '\.comment' ||
     fail "the program has a .comment section"
-# Long enough to get past the splash into the menu.
-run_game "$root/usr/games/crossings" 3 "$root/usr/lib/games/crossings/crossings" \
+# The SIGTERM is read at the menu, so the splash's and the menu's files have been loaded by then.
+run_game "$root/usr/games/crossings" "$root/usr/lib/games/crossings/crossings" \
     "$root/usr/share/games/crossings"
 echo "package_run: the unpacked package starts from another directory"
 

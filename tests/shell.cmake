@@ -17,3 +17,6 @@ crossings_gtest(test_menu SOURCES test_menu.cpp
 
 # Tests of the checks made on data files before they are loaded.
 crossings_gtest(test_data_file SOURCES test_data_file.cpp LIBS crossings_media)
+# The splash and the menu after it with timed presses on the headless driver's fake clock.
+crossings_gtest(test_splash SOURCES test_splash.cpp
+                LIBS crossings_shell crossings_media crossings_platform_null)

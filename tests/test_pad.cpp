@@ -60,6 +60,19 @@ TEST_F(Pad, ButtonsHeldAfterForgottenInputComeAsPresses) {
     EXPECT_EQ(poll_pad(), released);
 }
 
+// A jittery analog stick, read by no screen, moving at every one of a thousand polls of SDL's
+// queue while nothing takes from it, leaves room there for the press that comes after.
+TEST_F(Pad, AnalogStickJitterNeverFillsTheQueue) {
+    attach(XBOX_LIKE_BUTTONS, 1, XBOX_LIKE_MAPPING);
+    start_game_sdl();
+    for (int move = 0; move < 1000; move++) {
+        sdl2.setAxis(joystick, move % 2, (move / 2) % 2 != 0 ? 9000 : -9000);
+        SDL_PumpEvents();
+    }
+    sdl2.setButton(joystick, 7, 1);
+    EXPECT_EQ(poll_pad(), std::vector<Seen>{down(BUTTON_START)});
+}
+
 // A pad with the console's 19 buttons, which SDL 2 knows as no game controller, still opens and
 // passes its buttons through as they come, and its hat acts as the stick.
 TEST_F(Pad, NineteenButtonPadPassesThroughUnchanged) {

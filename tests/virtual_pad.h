@@ -26,6 +26,7 @@ struct Sdl2 {
     void *(*open)(int index);
     int (*setButton)(void *joystick, int button, Uint8 value);
     int (*setHat)(void *joystick, int hat, Uint8 value);
+    int (*setAxis)(void *joystick, int axis, Sint16 value);
     Guid (*deviceGuid)(int index);
     void (*guidString)(Guid guid, char *text, int size);
     int (*addMapping)(const char *mapping);
@@ -73,6 +74,7 @@ class Pad : public ::testing::Test {
         load(library, "SDL_JoystickOpen", sdl2.open);
         load(library, "SDL_JoystickSetVirtualButton", sdl2.setButton);
         load(library, "SDL_JoystickSetVirtualHat", sdl2.setHat);
+        load(library, "SDL_JoystickSetVirtualAxis", sdl2.setAxis);
         load(library, "SDL_JoystickGetDeviceGUID", sdl2.deviceGuid);
         load(library, "SDL_JoystickGetGUIDString", sdl2.guidString);
         load(library, "SDL_GameControllerAddMapping", sdl2.addMapping);

@@ -22,8 +22,7 @@ static const Uint32 CLICK_EVENTS = SDL_MOUSEBUTTONDOWNMASK | SDL_MOUSEBUTTONUPMA
 
 // The driver's own state: the handler for SDL's quit event; the pad and its layout; the stick
 // position that the hat or the d-pad holds; events made from one SDL event beyond the first;
-// what the next poll must drop first; and the pointer, which after a fullscreen toggle settles
-// until the mouse really moves.
+// and the pointer, which after a fullscreen toggle settles until the mouse really moves.
 static void (*quitHandler)() = NULL;
 static SDL_Joystick *pad = NULL;
 static bool padIsController = false;
@@ -32,8 +31,6 @@ static int stickButton = -1;
 static SDL_Event pending[PENDING_SIZE];
 static int pendingHead = 0;
 static int pendingCount = 0;
-static bool inputForgotten = false;
-static bool clicksForgotten = false;
 static bool pointerShown = false;
 static bool pointerSettling = false;
 static Uint32 lastMotion = 0;
@@ -46,9 +43,17 @@ void set_up_platform() {
     set_sdl_defaults();
 }
 
-void open_pad() {
-    pad = open_joystick();
+// Takes the pad as joystick 0. Its analog sticks and balls are read by no screen: SDL does not
+// even queue their moves, so a jittery stick can never fill the queue and crowd out a press.
+static void use_pad(SDL_Joystick *joystick) {
+    pad = joystick;
     padIsController = pad != NULL && joystick_has_controller_layout();
+    SDL_EventState(SDL_JOYAXISMOTION, SDL_IGNORE);
+    SDL_EventState(SDL_JOYBALLMOTION, SDL_IGNORE);
+}
+
+void open_pad() {
+    use_pad(open_joystick());
 }
 
 static void make_button_event(SDL_Event *event, Uint8 which, int button, bool down) {
@@ -235,7 +240,7 @@ static void show_last_frame() {
 }
 
 // Turns one SDL event into what the game reads; returns false for an event that the game
-// never sees.
+// never sees, which poll_event drops at once (kinds no screen reads among them).
 static bool translate_event(SDL_Event *event) {
     switch (event->type) {
     case SDL_QUIT:
@@ -265,7 +270,7 @@ static bool translate_event(SDL_Event *event) {
         show_last_frame();
         return false;
     default:
-        return true;
+        return false;
     }
 }
 
@@ -314,8 +319,7 @@ static void follow_pad_changes() {
     if (!pads_changed()) {
         return;
     }
-    pad = reopen_joystick();
-    padIsController = pad != NULL && joystick_has_controller_layout();
+    use_pad(reopen_joystick());
     dpadHat = SDL_HAT_CENTERED;
     if (stickButton >= 0) {
         push_pending(0, stickButton, false);
@@ -325,13 +329,6 @@ static void follow_pad_changes() {
 
 int poll_event(SDL_Event *event) {
     follow_pad_changes();
-    if (inputForgotten) {
-        report_held_buttons();
-    } else if (clicksForgotten) {
-        drop_events(CLICK_EVENTS);
-    }
-    inputForgotten = false;
-    clicksForgotten = false;
     hide_idle_pointer();
     if (take_pending(event)) {
         return 1;
@@ -346,12 +343,12 @@ int poll_event(SDL_Event *event) {
 
 void forget_input() {
     pendingCount = 0;
-    inputForgotten = true;
+    report_held_buttons();
 }
 
 void set_click_regions(const ClickRegion *regions, int count) {
     store_click_regions(regions, count);
-    clicksForgotten = true;
+    drop_events(CLICK_EVENTS);
 }
 
 Uint32 get_ticks() {

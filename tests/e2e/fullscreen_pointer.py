@@ -4,6 +4,7 @@ as a place on the screen), and the game must neither show it there nor lose wher
 
 import subprocess
 import sys
+import time
 
 import desktop
 import harness as h
@@ -28,10 +29,20 @@ def fullscreen_frame(x):
     return x.screenshot().sample(*desktop.frame_area(), h.SCREEN_W, h.SCREEN_H)
 
 
-def steady_fullscreen_frame(x):
-    """The frame fullscreen shows when two shots in a row show the same, else None."""
+def still_fullscreen_frame(program, x):
+    """Waits until the game stands still in fullscreen, as in the pause: two shots STILL_S apart
+    the same, with no car created between them; returns the frame."""
+    deadline = time.monotonic() + h.WAIT_S
     first = fullscreen_frame(x)
-    return first if fullscreen_frame(x).data == first.data else None
+    while True:
+        lines = program.line_count()
+        time.sleep(h.STILL_S)
+        second = fullscreen_frame(x)
+        created = [t for t in program.texts(lines) if t.startswith("Created car")]
+        if second.data == first.data and not created:
+            return second
+        assert time.monotonic() < deadline, "the game did not stand still in fullscreen"
+        first = second
 
 
 def check_pointer_after_fullscreen(_case):
@@ -42,27 +53,25 @@ def check_pointer_after_fullscreen(_case):
         shown = lambda: h.pointer_visible(x.display)
         frame = program.shot()
         program.point_at(300, 200)
-        assert h.wait_until(shown, 1.0), "the pointer did not show when the mouse moved"
+        assert h.wait_until(shown, h.WAIT_S), "the pointer did not show when the mouse moved"
         for fullscreen in (True, False):
             state = "fullscreen" if fullscreen else "the window"
             desktop.toggle(program, x, ["F11"], frame, fullscreen)
             # The pointer showed at once before, for 2 s: a second is plenty to see it.
             assert not h.wait_until(shown, 1.0), f"the pointer showed in {state} unmoved"
             move_mouse_by(x, 8, 8)
-            assert h.wait_until(shown, 1.0), f"the pointer did not show in {state} when moved"
+            assert h.wait_until(shown, h.WAIT_S), f"the pointer did not show in {state} when moved"
             if fullscreen:
                 start = program.line_count()
                 click_in_fullscreen(x, desktop.MENU_ROWS["lives"])
-                program.wait_line(r"^Set up roads$", 3, start)
+                program.wait_line(r"^Set up roads$", h.WAIT_S, start)
                 # Back to a place that the window will cover, since outside it the desktop
                 # shows its own pointer; the pause keeps one frame for the way back.
                 subprocess.run(["xdotool", "mousemove", "300", "200"], env=x.env(), check=True)
                 program.key("space")
-                frame = h.wait_until(lambda: steady_fullscreen_frame(x), 3)
-                assert frame, "the pause did not keep its frame"
-        program.key("space", "Escape")
+                frame = still_fullscreen_frame(program, x)
         program.close_window()
-        assert program.wait_exit(3) == 0, "the program did not end when its window was closed"
+        assert program.wait_exit() == 0, "the program did not end when its window was closed"
 
 
 CASES = [{"name": "after F11 the pointer shows only when moved, where it is",
@@ -72,4 +81,5 @@ CASES = [{"name": "after F11 the pointer shows only when moved, where it is",
 if __name__ == "__main__":
     desktop.EXE = h.exe_from_argv()
     desktop.BUILD = h.build_dir_of(desktop.EXE)
+    desktop.MENU = h.menu_picture(desktop.BUILD)
     sys.exit(h.run_cases(CASES, lambda case: case["check"](case)))

@@ -12,7 +12,6 @@ import shutil
 import struct
 import sys
 import threading
-import time
 import zlib
 
 import harness as h
@@ -199,7 +198,7 @@ ALLOWED = ("Starting game", "Loaded images", "Set up roads")
 
 def check_startup_failure(case):
     with h.Program(EXE, BUILD, None, case["env"]) as program:
-        status = program.wait_exit(10)
+        status = program.wait_exit()
         assert status == 1, f"exit status {status}"
         assert program.texts() in FAILURE_OUTPUTS, f"output: {program.texts()}"
 
@@ -258,23 +257,28 @@ def check_stderr(program, line):
     assert line in lines, f"no {line!r} on standard error: {lines}"
 
 
+def menu_of(case):
+    """The menu's picture where the case leaves it whole, so that the menu can be seen; None
+    where it is spoiled or gone."""
+    return None if case.get("file") in ("images/menu.png", "") else MENU
+
+
 def play_and_leave(program, case):
     """A timed game with a pause and the volume keys, left with Escape; then Escape on the menu."""
-    h.start_game(program, "b")
-    time.sleep(0.5)
+    menu = menu_of(case)
+    h.start_game(program, "b", menu)
+    program.wait_line(r"^Created car ")
     program.key("plus", "minus", "space")
-    time.sleep(0.3)
     program.key("space", "Up", "x")
-    time.sleep(0.5)
+    # Frames after the pause: the game goes on.
+    program.wait_line(r"^Created car ", h.WAIT_S, program.line_count())
     if case.get("file") == "images/bg.png":
         check_cleared(program)
     if case.get("memory"):
         peak = program.peak_memory_mb()
         assert peak <= PEAK_MB, f"peak resident memory {peak:.0f} MB"
     program.key("Escape")
-    time.sleep(0.5)
-    program.key("Escape")
-    status = program.wait_exit(5)
+    status = h.quit_from_menu(program, menu)
     assert status == 0, f"exit status {status}; stderr: {program.stderr[-500:]!r}"
     stray = [t for t in program.texts() if t not in ALLOWED and not h.CREATED_RE.match(t)]
     assert not stray, f"unexpected output lines: {stray}"
@@ -284,23 +288,25 @@ def play_and_leave(program, case):
         check_stderr(program, case["stderr"])
 
 
+def wait_changed(program, before):
+    """Waits until the window no longer shows the shot before; returns the new shot."""
+    shot = h.wait_until(lambda: (lambda s: s if s.data != before.data else None)(program.shot()),
+                        h.WAIT_S)
+    assert shot is not None, "no frame played: the screen stood still"
+    return shot
+
+
 def play_unread(program, case):
-    """A timed game whose output nobody reads beyond the lines the case allows: frames seen as
-    the screen changing (the clock, the cars), then Escape twice."""
-    program.window()
-    time.sleep(h.SPLASH_S + 0.4)
+    """A timed game whose output nobody reads beyond the lines the case allows: the game seen
+    to start as the menu gives way, and frames seen as the screen changing (the clock, the
+    cars), then Escape twice."""
+    menu = h.wait_menu(program, MENU)
     program.key("b")
-    if case.get("stdout_lines"):
-        program.wait_line(r"^Loaded images$", 6)
-    # Long enough for the next progress line to meet the closed pipe.
-    time.sleep(1.5)
-    first = program.shot()
-    time.sleep(1.1)
-    assert h.differing_pixels(first, program.shot()) > 0, "no frame played: the screen stood still"
+    # The game set up and its first frame shown ("Set up roads" met the closed pipe then),
+    # then more frames.
+    wait_changed(program, wait_changed(program, menu))
     program.key("Escape")
-    time.sleep(0.5)
-    program.key("Escape")
-    status = program.wait_exit(5)
+    status = h.quit_from_menu(program, MENU)
     assert status == 0, f"exit status {status}; stderr: {program.stderr[-500:]!r}"
     if case.get("stdout_lines"):
         assert program.texts() == ["Starting game", "Loaded images"], program.texts()
@@ -326,5 +332,6 @@ def check(case):
 if __name__ == "__main__":
     EXE = h.exe_from_argv()
     BUILD = h.build_dir_of(EXE)
+    MENU = h.menu_picture(BUILD)
     SDL12COMPAT_DIR = os.environ.get("CROSSINGS_SDL12COMPAT_DIR")
     sys.exit(h.run_cases(with_sdl12compat(CASES), check, workers=6))
