@@ -33,6 +33,10 @@ crossings_e2e(e2e_quit quit.py e2e 600 BOTH_SDL PROCESSORS 2)
 crossings_e2e(e2e_desktop desktop.py e2e 900 BOTH_SDL PROCESSORS 2)
 crossings_e2e(e2e_sound sound.py sound 300)
 crossings_e2e(e2e_surroundings surroundings.py robust 900 PROCESSORS 2)
+# Its start-up failures run on sdl12-compat too, which picks its video driver otherwise.
+set_tests_properties(e2e_surroundings PROPERTIES
+                     ENVIRONMENT "CROSSINGS_SDL12COMPAT_DIR=${CROSSINGS_SDL12COMPAT_DIR}")
+crossings_e2e(e2e_fullscreen_pointer fullscreen_pointer.py robust 300 BOTH_SDL)
 
 # Fuzzing runs with the unit tests, so also in the sanitizer build.
 crossings_gtest(test_fuzz SOURCES test_fuzz.cpp LIBS crossings_shell crossings_game crossings_platform_null)

@@ -37,6 +37,11 @@ fi
 if command -v appstreamcli >/dev/null 2>&1; then
     appstreamcli validate-tree --no-net "$usr" || fail "bad AppStream data"
 fi
+# Software centres learn from the AppStream data how the game is played: keys, pads, mouse or touch.
+for control in keyboard gamepad pointing; do
+    grep -q "<control>$control</control>" "$share/metainfo/$app_id.metainfo.xml" ||
+        fail "the AppStream data lacks the control $control"
+done
 if command -v groff >/dev/null 2>&1; then
     lint=$(groff -man -ww -z "$usr/$CROSSINGS_MANDIR/man6/crossings.6" 2>&1)
     [ -z "$lint" ] || fail "man page: $lint"

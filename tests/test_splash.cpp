@@ -29,7 +29,8 @@ struct SplashCase {
 class SplashThenMenu : public ::testing::TestWithParam<SplashCase> {};
 
 TEST_P(SplashThenMenu, MenuTakesWhatCameAfterTheSplashAndWhatIsStillHeld) {
-    start_sdl_screen(true);
+    // No mixer: the splash's jingle, which the program keeps for good, is not loaded.
+    start_sdl_screen();
     null_set_ticks(0);
     for (const Timed &step : GetParam().script) {
         null_push_button_at(step.at, step.button, step.down);

@@ -14,7 +14,8 @@ SDL_Surface *make_sprite(SDL_Surface *loaded);
 // Whether the mixer was opened at start-up.
 bool mixer_is_open();
 
-// Loads the game's music from path; null when it cannot be read or is not a regular file.
+// Loads the game's music from path; null when it cannot be read or fails is_safe_music
+// (data_file.h).
 Mix_Music *load_music(const char *path);
 
 // Loads a WAV checked by is_safe_jingle; null when it cannot be read.

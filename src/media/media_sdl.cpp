@@ -17,7 +17,7 @@ bool mixer_is_open() {
 }
 
 Mix_Music *load_music(const char *path) {
-    return is_regular_file(path) ? Mix_LoadMUS(path) : NULL;
+    return is_safe_music(path) ? Mix_LoadMUS(path) : NULL;
 }
 
 Mix_Chunk *load_jingle(const char *path) {

@@ -1,9 +1,10 @@
-"""The real program in bad surroundings: every data file missing, cut short, full of random bytes, a
-directory or a FIFO in turn; a picture claiming 16000x16000 pixels; jingles at rates and channel
-counts SDL cannot convert; no data directory at all; no sound device; no usable video driver; no
-display; standard output a pipe that closes early, or closed from the start. Where it can start it
-must get through the splash, a game and the menu, playing frames, and exit with status 0; where it
-cannot, it must say "Init error" and exit with status 1."""
+"""The real program in bad surroundings: every data file missing, cut short, full of random bytes,
+a directory or a FIFO in turn; a picture claiming 16000x16000 pixels; jingles at rates and channel
+counts SDL cannot convert; jingles, music and a font of hundreds of MiB; no data directory at all;
+no sound device; no usable video driver; no display; standard output a pipe that closes early, or
+closed from the start. Where it can start it must get through the splash, a game and the menu,
+playing frames, and exit with status 0; where it cannot, it must say "Init error" and exit with
+status 1."""
 
 import os
 import random
@@ -107,11 +108,43 @@ def wav_format(rate=None, channels=None):
     return spoil
 
 
+MIB = 1024 * 1024
+
+
+def long_jingle(size_mib):
+    """A spoil that makes the jingle a valid 8-bit mono WAV at 4 kHz of size_mib MiB, its sound
+    a hole in a sparse file of a few kB on disk."""
+
+    def spoil(path):
+        size = size_mib * MIB
+        header = (b"RIFF" + struct.pack("<I", size - 8) + b"WAVE" + b"fmt "
+                  + struct.pack("<IHHIIHH", 16, 1, 1, 4000, 4000, 1, 8)
+                  + b"data" + struct.pack("<I", size - 44))
+        with open(path, "wb") as stream:
+            stream.write(header)
+            stream.truncate(size)
+
+    spoil.__name__ = f"{size_mib} MiB"
+    return spoil
+
+
+def sparse_tail(size_mib):
+    """A spoil that keeps the file's start and makes it size_mib MiB long with a hole."""
+
+    def spoil(path):
+        with open(path, "r+b") as stream:
+            stream.truncate(size_mib * MIB)
+
+    return spoil
+
+
 def refused(name):
     return f"crossings: cannot load data/{name}"
 
 
 JINGLE = "music/quill.wav"
+MUSIC = "music/current.mod"
+FONT = "font/font.ttf"
 
 # Spoils after which the program names the file on standard error as one it cannot load.
 NAMED_SPOILS = (missing, directory, fifo)
@@ -129,6 +162,13 @@ CASES = (
        for label, change in (("at 2 Hz", {"rate": 2}), ("at 0 Hz", {"rate": 0}),
                              ("at 20 MHz", {"rate": 20_000_000}),
                              ("with 0 channels", {"channels": 0}))]
+    # SDL's loader read such a jingle whole and the mixer's conversion buffer wrapped (300 MiB,
+    # 1 GiB) or held a GB for the whole run (64 MiB).
+    + [{"name": f"jingle of {size} MiB", "file": JINGLE, "spoil": long_jingle(size),
+        "stderr": refused(JINGLE), "memory": True} for size in (64, 300, 1024)]
+    + [{"name": f"{size} MiB {name}", "file": name, "spoil": sparse_tail(size),
+        "stderr": refused(name) if name == MUSIC else None, "memory": True}
+       for size, name in ((300, MUSIC), (300, FONT))]
     + [{"name": "no data directory", "file": "", "spoil": no_data_dir},
        {"name": "no sound device", "env": {"SDL_AUDIODRIVER": "no-such-driver"}},
        {"name": "output pipe closed after two lines", "stdout_lines": 2},
@@ -143,6 +183,9 @@ CASES = (
     + [{"name": f"no display and no video driver, TERM {term or 'unset'}",
         "env": {"DISPLAY": None, "WAYLAND_DISPLAY": None, "TERM": term}, "fails": True}
        for term in ("xterm", None)]
+    # An empty name names no driver: SDL picks one as if the variable were unset.
+    + [{"name": "no display and an empty video driver name",
+        "env": {"DISPLAY": None, "WAYLAND_DISPLAY": None, "SDL_VIDEODRIVER": ""}, "fails": True}]
 )
 
 # What a start-up failure may print: SDL itself refusing the driver, or (where SDL starts and only
@@ -158,6 +201,20 @@ def check_startup_failure(case):
         status = program.wait_exit()
         assert status == 1, f"exit status {status}"
         assert program.texts() in FAILURE_OUTPUTS, f"output: {program.texts()}"
+
+
+def on_sdl12compat(case):
+    """The same case with the program on sdl12-compat, which picks its video driver otherwise."""
+    env = dict(case["env"], LD_LIBRARY_PATH=SDL12COMPAT_DIR)
+    return dict(case, name=case["name"] + " (sdl12-compat)", env=env)
+
+
+def with_sdl12compat(cases):
+    """The table, each start-up failure also on sdl12-compat where that is installed."""
+    if not os.path.isfile(os.path.join(SDL12COMPAT_DIR or "/nowhere", "libSDL-1.2.so.0")):
+        print("sdl12-compat is not installed: its start-up failures are left out", flush=True)
+        return list(cases)
+    return list(cases) + [on_sdl12compat(case) for case in cases if case.get("fails")]
 
 
 # Where the roads run (a little wider than their asphalt, which the cars never leave), the
@@ -276,4 +333,5 @@ if __name__ == "__main__":
     EXE = h.exe_from_argv()
     BUILD = h.build_dir_of(EXE)
     MENU = h.menu_picture(BUILD)
-    sys.exit(h.run_cases(CASES, check, workers=6))
+    SDL12COMPAT_DIR = os.environ.get("CROSSINGS_SDL12COMPAT_DIR")
+    sys.exit(h.run_cases(with_sdl12compat(CASES), check, workers=6))
