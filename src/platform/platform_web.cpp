@@ -24,8 +24,8 @@ extern "C" {
 // one.
 int web_pad_pressed();
 int web_page_hidden();
-// The page's clock in whole milliseconds, and a sleep until it has moved on by ms, while the
-// browser runs the page.
+// The page's monotonic clock in whole milliseconds, and a sleep of ms milliseconds on it while
+// the browser runs the page (without the 4 ms that browsers make of timers set from timers).
 Uint32 web_ticks();
 void web_sleep(int ms);
 void web_toggle_fullscreen();
