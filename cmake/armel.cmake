@@ -1,6 +1,6 @@
 # Toolchain file for the whole game as ARM code on Debian's armel SDL 1.2 family, which the ARM
 # tests and the benchmark run under qemu-arm. Use:
-#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/armel.cmake -DARMEL_SYSROOT=<scripts/armel-sysroot DIR>/root
+#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/armel.cmake -DCROSSINGS_ARMEL_DIR=<DIR of scripts/armel-sysroot>
 # Debian's arm-linux-gnueabi compilers with the console's -mcpu=arm920t and the same sources and
 # flags as every other build; only the C library and the ABI differ from the console (EABI and
 # glibc 2.36 here). The SDL family is linked as the shared libraries Debian ships, from the
@@ -9,11 +9,12 @@ set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(CROSSINGS_ARMEL ON)
 
-set(ARMEL_SYSROOT "" CACHE PATH "The sysroot made by scripts/armel-sysroot (its root/ folder)")
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES ARMEL_SYSROOT)
-if(NOT EXISTS "${ARMEL_SYSROOT}/usr/include/SDL/SDL.h")
-    message(FATAL_ERROR "No armel SDL in ARMEL_SYSROOT (${ARMEL_SYSROOT}): make one with "
-                        "scripts/armel-sysroot DIR and pass -DARMEL_SYSROOT=DIR/root")
+set(CROSSINGS_ARMEL_DIR "" CACHE PATH "The folder made by scripts/armel-sysroot")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CROSSINGS_ARMEL_DIR)
+set(ARMEL_SYSROOT "${CROSSINGS_ARMEL_DIR}/root")
+if(NOT EXISTS "${ARMEL_SYSROOT}/usr/include/SDL/SDL.h" OR NOT EXISTS "${CROSSINGS_ARMEL_DIR}/qemu-arm")
+    message(FATAL_ERROR "No armel SDL in CROSSINGS_ARMEL_DIR (${CROSSINGS_ARMEL_DIR}): make one "
+                        "with scripts/armel-sysroot DIR and pass -DCROSSINGS_ARMEL_DIR=DIR")
 endif()
 
 set(CMAKE_C_COMPILER arm-linux-gnueabi-gcc)
@@ -36,8 +37,5 @@ set(ENV{PKG_CONFIG_LIBDIR}
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "${ARMEL_SYSROOT}")
 unset(ENV{PKG_CONFIG_PATH})
 
-# ARM programs run under qemu-arm with the sysroot as their root; Debian's loader finds the
-# multiarch folders through a cache the sysroot does not have, so they are named to it. Debian's
-# ARM C library is built for ARMv5TE: the ARM926 is the closest core that runs it.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm -cpu arm926 -L "${ARMEL_SYSROOT}" -E
-    "LD_LIBRARY_PATH=/lib/arm-linux-gnueabi:/usr/lib/arm-linux-gnueabi")
+# ARM programs (the tests) run under qemu-arm with the sysroot as their root.
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CROSSINGS_ARMEL_DIR}/qemu-arm")

@@ -28,7 +28,7 @@ build)
     cmake=$1 src=$2 build=$3
     "$src/scripts/armel-sysroot" "$build/armel-sysroot"
     "$cmake" -S "$src" -B "$build/arm" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$src/cmake/armel.cmake" -DARMEL_SYSROOT="$build/armel-sysroot/root" \
+        -DCMAKE_TOOLCHAIN_FILE="$src/cmake/armel.cmake" -DCROSSINGS_ARMEL_DIR="$build/armel-sysroot" \
         >/dev/null
     # Two jobs, as the test declares; ctest runs other tests beside it.
     exec "$cmake" --build "$build/arm" --parallel 2
@@ -43,10 +43,7 @@ compare)
     out="$build/compare"
     mkdir -p "$out"
     (cd "$x86_dir" && "$x86_program") >"$out/x86.txt"
-    sysroot="$build/armel-sysroot/root"
-    (cd "$build/arm" && qemu-arm -cpu arm926 -L "$sysroot" \
-        -E LD_LIBRARY_PATH=/lib/arm-linux-gnueabi:/usr/lib/arm-linux-gnueabi \
-        tests/scripted_game) >"$out/arm.txt"
+    (cd "$build/arm" && "$build/armel-sysroot/qemu-arm" tests/scripted_game) >"$out/arm.txt"
     for build_name in x86 arm; do
         if ! grep -q '^final score .* after 2400 frames$' "$out/$build_name.txt" ||
             [ "$(grep -c '^final score ' "$out/$build_name.txt")" -ne 2 ]; then
