@@ -1,6 +1,7 @@
 # The Debian package (CROSSINGS_DEB): what the .deb adds to the installation, namely the link to
 # Debian's DejaVu font, the compressed man page, the copyright file, the Debian changelog and
-# lintian's overrides, and CPack's DEB settings. scripts/package configures, builds and runs cpack.
+# lintian's overrides, the program without the compilers' notes, and CPack's DEB settings.
+# scripts/package configures, builds and runs cpack.
 set(CROSSINGS_DEB_MAINTAINER "Quillworks <crossings@quillworks.example>" CACHE STRING
     "Maintainer field of the Debian package")
 # Debian's first packaging of each upstream version.
@@ -48,6 +49,11 @@ install(FILES dist/debian/copyright ${crossings_deb_stage}/changelog.Debian.gz
 install(FILES dist/debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME crossings)
 
+# The compilers' version notes (.comment) serve nobody in an installed program; Debian's own
+# packages lose them when stripped, and strip alone keeps them.
+add_custom_command(TARGET crossings POST_BUILD
+                   COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:crossings>)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME crossings)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -59,6 +65,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-dejavu-core)
+# The crossings command runs the game on sdl12-compat where it is installed: a larger, sharp
+# window, fullscreen that fills the screen, gamepads by name and plugged in at any time.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libsdl1.2-compat)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "traffic arcade game: switch four road crossings")
 set(CPACK_PACKAGE_DESCRIPTION
     "Cars enter a small town from all four sides and drive straight across

@@ -1,5 +1,6 @@
 # Installs missing Debian packages for the play and test scripts; sourced, not run.
-# ensure_packages PKG...: apt-get as root, sudo when available, otherwise print the line and exit 1.
+# ensure_packages PKG...: apt-get as root, or through sudo where it needs no password; otherwise
+# prints the apt-get line to run and exits 1 (it never waits for a password nobody can type).
 # A PKG of the form a|b is satisfied by either; a is installed when neither is.
 ensure_packages() {
     local missing=()
@@ -19,10 +20,10 @@ ensure_packages() {
     local run
     if [ "$(id -u)" -eq 0 ]; then
         run=""
-    elif command -v sudo >/dev/null 2>&1; then
-        run="sudo"
+    elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+        run="sudo -n"
     else
-        echo "Missing packages. Run as root:" >&2
+        echo "Missing packages: ${missing[*]}. Run as root:" >&2
         echo "  apt-get update && $line" >&2
         exit 1
     fi

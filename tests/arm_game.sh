@@ -30,8 +30,8 @@ build)
     "$cmake" -S "$src" -B "$build/arm" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$src/cmake/armel.cmake" -DCROSSINGS_ARMEL_DIR="$build/armel-sysroot" \
         >/dev/null
-    # Two jobs, as the test declares; ctest runs other tests beside it.
-    exec "$cmake" --build "$build/arm" --parallel 2
+    # As many jobs as ctest counts for the test (CROSSINGS_BUILD_JOBS); it runs others beside it.
+    exec "$cmake" --build "$build/arm" --parallel "${CROSSINGS_BUILD_JOBS:-2}"
     ;;
 unit)
     ctest=$1 build=$2

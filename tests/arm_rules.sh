@@ -3,7 +3,8 @@
 # under qemu-arm. Called by ctest (tests/arm.cmake):
 #   arm_rules.sh CMAKE SOURCE_DIR BUILD_DIR RULES_SOURCES RULES_INCLUDES
 # (the last two: comma-separated absolute paths).
-# Exits 77 (skipped) when the cross compiler or qemu-arm is missing.
+# Exits 77 (skipped) when the cross compiler or qemu-arm is missing. CROSSINGS_BUILD_JOBS, when
+# set, is how many files are compiled at once (by default as many as there are cores).
 set -eu
 cmake=$1
 src=$2
@@ -22,7 +23,7 @@ done
     -DCMAKE_TOOLCHAIN_FILE="$src/tests/arm/toolchain.cmake" -DCROSSINGS_SOURCE_DIR="$src" \
     -DCROSSINGS_RULES_SOURCES="$rules_sources" -DCROSSINGS_RULES_INCLUDES="$rules_includes" \
     >/dev/null
-"$cmake" --build "$build" --parallel "$(nproc 2>/dev/null || echo 2)"
+"$cmake" --build "$build" --parallel "${CROSSINGS_BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian's ARM C library is built for ARMv5TE, so the closest core qemu offers that runs it is
 # the ARM926; the game's own code is compiled for ARMv4T.

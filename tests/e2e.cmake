@@ -5,28 +5,38 @@ set(CROSSINGS_E2E ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
 # Debian's interpreter: the one whose standard library and ctypes see the system's libX11.
 set(CROSSINGS_E2E_PYTHON /usr/bin/python3)
 
-# crossings_e2e(NAME SCRIPT LABEL TIMEOUT [BOTH_SDL]): a driver script run on the built program,
-# on classic SDL; with BOTH_SDL also, as NAME_sdl12compat, on sdl12-compat (skipped when that is
-# not installed).
+# crossings_e2e(NAME SCRIPT LABEL TIMEOUT [BOTH_SDL] [PROCESSORS N]): a driver script run on the
+# built program, on classic SDL; with BOTH_SDL also, as NAME_sdl12compat, on sdl12-compat (skipped
+# when that is not installed). PROCESSORS is what the script keeps busy: a script that plays
+# several cases at once, each with its own X server, game and screenshots, takes both cores of a
+# small machine.
 function(crossings_e2e name script label timeout)
-    cmake_parse_arguments(E "BOTH_SDL" "" "" ${ARGN})
+    cmake_parse_arguments(E "BOTH_SDL" "PROCESSORS" "" ${ARGN})
+    if(NOT E_PROCESSORS)
+        set(E_PROCESSORS 1)
+    endif()
     add_test(NAME ${name} COMMAND ${CROSSINGS_E2E_PYTHON} ${CROSSINGS_E2E}/${script}
                                   $<TARGET_FILE:crossings>)
-    set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT ${timeout})
+    set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT ${timeout}
+                                            PROCESSORS ${E_PROCESSORS})
     if(E_BOTH_SDL)
         add_test(NAME ${name}_sdl12compat COMMAND ${CROSSINGS_E2E_PYTHON} ${CROSSINGS_E2E}/${script}
                                                   $<TARGET_FILE:crossings>)
         set_tests_properties(${name}_sdl12compat PROPERTIES
-            LABELS ${label} TIMEOUT ${timeout} SKIP_RETURN_CODE 77
+            LABELS ${label} TIMEOUT ${timeout} SKIP_RETURN_CODE 77 PROCESSORS ${E_PROCESSORS}
             ENVIRONMENT "CROSSINGS_E2E_SDL12COMPAT=${CROSSINGS_SDL12COMPAT_DIR}")
     endif()
 endfunction()
 
-crossings_e2e(e2e_play play.py e2e 120 BOTH_SDL)
-crossings_e2e(e2e_quit quit.py e2e 120 BOTH_SDL)
-crossings_e2e(e2e_desktop desktop.py e2e 300 BOTH_SDL)
-crossings_e2e(e2e_sound sound.py sound 120)
-crossings_e2e(e2e_surroundings surroundings.py robust 300)
+crossings_e2e(e2e_play play.py e2e 300 BOTH_SDL)
+crossings_e2e(e2e_quit quit.py e2e 600 BOTH_SDL PROCESSORS 2)
+crossings_e2e(e2e_desktop desktop.py e2e 900 BOTH_SDL PROCESSORS 2)
+crossings_e2e(e2e_sound sound.py sound 300)
+crossings_e2e(e2e_surroundings surroundings.py robust 900 PROCESSORS 2)
+# Its start-up failures run on sdl12-compat too, which picks its video driver otherwise.
+set_tests_properties(e2e_surroundings PROPERTIES
+                     ENVIRONMENT "CROSSINGS_SDL12COMPAT_DIR=${CROSSINGS_SDL12COMPAT_DIR}")
+crossings_e2e(e2e_fullscreen_pointer fullscreen_pointer.py robust 300 BOTH_SDL)
 
 # Fuzzing runs with the unit tests, so also in the sanitizer build.
 crossings_gtest(test_fuzz SOURCES test_fuzz.cpp LIBS crossings_shell crossings_game crossings_platform_null)

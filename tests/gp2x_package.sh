@@ -6,7 +6,8 @@
 # and the zip's layout. It proves what the build does, not that the program runs on the console:
 # Debian's compiler makes EABI code, which the console's kernel cannot run.
 # Called by ctest (tests/arm.cmake): gp2x_package.sh CMAKE SOURCE_DIR WORK_DIR.
-# Exits 77 (skipped) when the cross compiler is missing.
+# Exits 77 (skipped) when the cross compiler is missing. CROSSINGS_BUILD_JOBS, when set, is how
+# many files are compiled at once (by default as many as there are cores).
 set -eu
 unset CDPATH
 cmake=$1
@@ -92,7 +93,7 @@ grep -q "Console SDL from $tc/bin/sdl-config" "$work/configure.log" ||
 
 # First pass: every object compiles; the link fails for want of the SDL libraries, whose
 # symbols are then taken from the objects.
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${CROSSINGS_BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}
 "$cmake" --build "$build" --target crossings --parallel "$jobs" >"$work/first.log" 2>&1 || true
 symbols=$(find "$build" -name '*.o' -exec arm-linux-gnueabi-nm -u {} + |
     awk '$1 == "U" && $2 ~ /^(SDL|IMG|Mix|TTF)_/ { print $2 }' | sort -u)

@@ -37,6 +37,11 @@ fi
 if command -v appstreamcli >/dev/null 2>&1; then
     appstreamcli validate-tree --no-net "$usr" || fail "bad AppStream data"
 fi
+# Software centres learn from the AppStream data how the game is played: keys, pads, mouse or touch.
+for control in keyboard gamepad pointing; do
+    grep -q "<control>$control</control>" "$share/metainfo/$app_id.metainfo.xml" ||
+        fail "the AppStream data lacks the control $control"
+done
 if command -v groff >/dev/null 2>&1; then
     lint=$(groff -man -ww -z "$usr/$CROSSINGS_MANDIR/man6/crossings.6" 2>&1)
     [ -z "$lint" ] || fail "man page: $lint"
@@ -46,7 +51,7 @@ program=$(cd "$usr/$CROSSINGS_PROGRAMDIR" && pwd -P)/crossings
 data_parent=$(cd "$usr/$CROSSINGS_DATADIR" && pwd -P)
 
 # Long enough to get past the splash into the menu.
-run_game "$usr/$CROSSINGS_BINDIR/crossings" 3 "$program" "$data_parent"
+run_game "$usr/$CROSSINGS_BINDIR/crossings" "$program" "$data_parent"
 ln -s "$usr/$CROSSINGS_BINDIR/crossings" "$work/elsewhere/crossings-link"
-run_game "$work/elsewhere/crossings-link" 1 "$program" "$data_parent"
+run_game "$work/elsewhere/crossings-link" "$program" "$data_parent"
 echo "install_run: installed tree starts from another directory"

@@ -5,34 +5,49 @@ fail() {
     exit 1
 }
 
-# run_game COMMAND SECONDS PROGRAM DATA_PARENT: starts COMMAND from $work/elsewhere under SDL's
-# dummy drivers, checks after SECONDS that PROGRAM is running in DATA_PARENT (the directory
-# holding data/), on sdl12-compat where CROSSINGS_SDL12COMPAT_DIR holds it, and has named no data
-# file it could not load, then ends it with SIGTERM (a window close), after which it must exit
-# with status 0.
+# catches_sigterm PID: whether the process has a handler for SIGTERM (SDL sets one as it starts,
+# and then turns the signal into a window close).
+catches_sigterm() {
+    mask=$(sed -n 's/^SigCgt:[[:space:]]*//p' "/proc/$1/status" 2>/dev/null)
+    # The low 16 bits of the mask hold signals 1 to 16; SIGTERM is 15.
+    low=${mask#"${mask%????}"}
+    [ -n "$low" ] && [ $((0x$low >> 14 & 1)) -eq 1 ]
+}
+
+# run_game COMMAND PROGRAM DATA_PARENT: starts COMMAND from $work/elsewhere under SDL's dummy
+# drivers, waits until it has become PROGRAM and SDL has started in it, checks that it runs in
+# DATA_PARENT (the directory holding data/), on sdl12-compat where CROSSINGS_SDL12COMPAT_DIR holds
+# it, and has named no data file it could not load, then ends it with SIGTERM (a window close),
+# after which it must exit with status 0.
 run_game() {
     log="$work/run.log"
     mkdir -p "$work/elsewhere"
     (cd "$work/elsewhere" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec "$1") >"$log" 2>&1 &
     pid=$!
-    sleep "$2"
-    if ! kill -0 "$pid" 2>/dev/null; then
-        status=0
-        wait "$pid" || status=$?
-        fail "$1 ended early with status $status: $(cat "$log")"
-    fi
+    # Polled every tenth of a second, for at most 30 s.
+    tries=300
+    until [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$2" ] && catches_sigterm "$pid"; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            status=0
+            wait "$pid" || status=$?
+            fail "$1 ended early with status $status: $(cat "$log")"
+        fi
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || fail "$1 did not start $2 with SDL within 30 s: $(cat "$log")"
+        sleep 0.1
+    done
     cwd=$(readlink "/proc/$pid/cwd")
     exe=$(readlink "/proc/$pid/exe")
     sdl=$(grep -o '/[^ ]*/libSDL-1\.2\.so[^ ]*' "/proc/$pid/maps" | head -1)
     kill -TERM "$pid"
     # The watchdog must not hold ctest's output open, or ctest waits for it.
-    (sleep 10 && kill -KILL "$pid") >/dev/null 2>&1 &
+    (sleep 30 && kill -KILL "$pid") >/dev/null 2>&1 &
     watchdog=$!
     status=0
     wait "$pid" || status=$?
     kill "$watchdog" 2>/dev/null || true
-    [ "$exe" = "$3" ] || fail "$1 runs $exe, not $3"
-    [ "$cwd" = "$4" ] || fail "$1 runs in $cwd, not $4"
+    [ "$exe" = "$2" ] || fail "$1 runs $exe, not $2"
+    [ "$cwd" = "$3" ] || fail "$1 runs in $cwd, not $3"
     compat=${CROSSINGS_SDL12COMPAT_DIR:-}
     if [ -n "$compat" ] && [ -f "$compat/libSDL-1.2.so.0" ]; then
         case $sdl in

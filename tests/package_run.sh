@@ -1,8 +1,9 @@
 #!/bin/sh
-# The Debian package (label install): builds it with scripts/package, checks it with lintian and
-# dpkg-deb, and starts the crossings command of a dpkg -x tree under SDL's dummy drivers. As root
-# it also installs the package with apt-get, plays crossings from PATH and from its menu entry's
-# Exec line to the menu and out under Xvfb, purges it and checks that nothing is left behind.
+# The Debian package (label install): builds it with scripts/package twice and compares the two,
+# checks it with lintian and dpkg-deb, and starts the crossings command of a dpkg -x tree under
+# SDL's dummy drivers. As root it also installs the package with apt-get, plays crossings from PATH
+# and from its menu entry's Exec line to the menu and out under Xvfb, purges it and checks that
+# nothing is left behind.
 # Called by ctest (tests/install.cmake): package_run.sh SOURCE_DIR WORK_DIR VERSION PYTHON.
 set -eu
 unset CDPATH
@@ -37,8 +38,18 @@ for needed in fonts-dejavu-core libsdl1.2 libsdl-image1.2 libsdl-mixer1.2 libsdl
     esac
 done
 
-# Nothing at warning level or above; lintian says on standard error when it runs as root.
-tags=$(lintian --fail-on error,warning "$deb" 2>"$work/lintian.err") ||
+# It recommends sdl12-compat, on which the crossings command runs the game where it is there.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[ "$recommends" = libsdl1.2-compat ] || fail "Recommends is '$recommends', not libsdl1.2-compat"
+
+# Reproducible: a second build of the same tree, in another directory, gives the same bytes.
+"$src/scripts/package" "$work/again" >"$work/again.log" 2>&1 ||
+    fail "the second scripts/package failed: $(tail -n 30 "$work/again.log")"
+cmp "$deb" "$work/again/$(basename "$deb")" >&2 || fail "two builds of one tree differ"
+
+# No tag at all, down to the informational and pedantic ones, as the README says; lintian says on
+# standard error when it runs as root.
+tags=$(lintian --pedantic -I --fail-on error,warning "$deb" 2>"$work/lintian.err") ||
     fail "lintian failed: $tags $(cat "$work/lintian.err")"
 [ -z "$tags" ] || fail "lintian: $tags"
 
@@ -74,8 +85,11 @@ mkdir -p "$root/usr/share/fonts/truetype/dejavu"
 ln -s /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$root/usr/share/fonts/truetype/dejavu/"
 [ -f "$root/$data/font/font.ttf" ] || fail "data/font/font.ttf does not lead to DejaVu Sans"
 root=$(cd "$root" && pwd -P)
-# Long enough to get past the splash into the menu.
-run_game "$root/usr/games/crossings" 3 "$root/usr/lib/games/crossings/crossings" \
+# The program is stripped of the compilers' notes too.
+! readelf -SW "$root/usr/lib/games/crossings/crossings" | grep -q '\.comment' ||
+    fail "the program has a .comment section"
+# The SIGTERM is read at the menu, so the splash's and the menu's files have been loaded by then.
+run_game "$root/usr/games/crossings" "$root/usr/lib/games/crossings/crossings" \
     "$root/usr/share/games/crossings"
 echo "package_run: the unpacked package starts from another directory"
 

@@ -7,9 +7,16 @@ crossings_gtest(test_platform SOURCES test_platform.cpp LIBS crossings_shell cro
 crossings_gtest(test_pad SOURCES test_pad.cpp
                 LIBS crossings_shell crossings_media crossings_platform_sdl ${CMAKE_DL_LIBS}
                 ENVIRONMENT "LD_LIBRARY_PATH=${CROSSINGS_SDL12COMPAT_DIR}")
+# Virtual pads plugged in and out while the game runs, on sdl12-compat (skipped without it).
+crossings_gtest(test_pad_plug SOURCES test_pad_plug.cpp
+                LIBS crossings_shell crossings_media crossings_platform_sdl ${CMAKE_DL_LIBS}
+                LABELS robust ENVIRONMENT "LD_LIBRARY_PATH=${CROSSINGS_SDL12COMPAT_DIR}")
 crossings_gtest(test_menu SOURCES test_menu.cpp
                 LIBS crossings_shell crossings_media crossings_platform_sdl)
 
 
 # Tests of the checks made on data files before they are loaded.
 crossings_gtest(test_data_file SOURCES test_data_file.cpp LIBS crossings_media)
+# The splash and the menu after it with timed presses on the headless driver's fake clock.
+crossings_gtest(test_splash SOURCES test_splash.cpp
+                LIBS crossings_shell crossings_media crossings_platform_null)

@@ -1,11 +1,13 @@
 // The checks made on data files before their loaders read them: regular files only, pictures
-// of a sane size, jingles in a format SDL's conversion handles.
+// of a sane size, jingles in a format SDL's conversion handles and of a sane length, music of a
+// sane size.
 #include "data_file.h"
 #include "png_file.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -201,6 +203,110 @@ TEST(DataFile, JinglesArePcmWavsOfARateAndChannelsSdlConverts) {
         png_file::write(path, c.bytes);
         EXPECT_EQ(is_safe_jingle(path.c_str()), c.safe) << c.name;
     }
+}
+
+// The file, holes and all, as it stands on disk: a sparse file of that size, its sound chunk
+// claiming the rest of it after the headers.
+void write_sized_jingle(const std::string &path, unsigned channels, uint32_t rate, unsigned bits,
+                        uint64_t size) {
+    const uint32_t headers = 44;
+    std::vector<uint8_t> bytes =
+        riff("WAVE",
+             {fmt(PCM, channels, rate, bits), {"data", static_cast<uint32_t>(size - headers), {}}});
+    png_file::write(path, bytes);
+    std::filesystem::resize_file(path, size);
+}
+
+struct SizedJingleCase {
+    const char *name;
+    unsigned channels;
+    uint32_t rate;
+    unsigned bits;
+    uint64_t size;
+    bool safe;
+};
+
+const uint64_t MIB = 1024 * 1024;
+
+// A jingle file holds at most ten seconds of its own sound, and at most 4 MiB whatever its rate;
+// what its chunks claim beyond that is never read.
+TEST(DataFile, JinglesHoldAtMostTenSecondsAndFourMiB) {
+    std::string dir = fresh_dir("data-file-jingle-sizes");
+    const SizedJingleCase cases[] = {
+        {"the game's own, 1.5 s", 1, 22050, 16, 66194, true},
+        {"10 s at 22050 Hz mono 16-bit", 1, 22050, 16, 441000, true},
+        {"a byte more", 1, 22050, 16, 441001, false},
+        {"10 s at 4000 Hz mono 8-bit", 1, 4000, 8, 40000, true},
+        {"11 s at 4000 Hz mono 8-bit", 1, 4000, 8, 44000, false},
+        {"4 MiB at 192000 Hz stereo 16-bit", 2, 192000, 16, 4 * MIB, true},
+        {"a byte more than 4 MiB", 2, 192000, 16, 4 * MIB + 1, false},
+        {"64 MiB", 2, 44100, 16, 64 * MIB, false},
+        {"300 MiB at 4000 Hz mono 8-bit", 1, 4000, 8, 300 * MIB, false},
+        {"1 GiB", 1, 4000, 8, 1024 * MIB, false},
+        {"4 GiB and more", 2, 192000, 16, 4096 * MIB + 4, false},
+    };
+    for (const SizedJingleCase &c : cases) {
+        std::string path = dir + c.name;
+        write_sized_jingle(path, c.channels, c.rate, c.bits, c.size);
+        EXPECT_EQ(is_safe_jingle(path.c_str()), c.safe) << c.name;
+        std::filesystem::remove(path);
+    }
+}
+
+// The bounds keep the mixer's conversion buffer, which it keeps for the whole run, small: for
+// the largest accepted file of every accepted format, into every output format the mixer may be
+// given (SDL 2 under sdl12-compat reckons its buffers more generously than classic SDL).
+TEST(DataFile, AcceptedJinglesConvertInAFewMiB) {
+    const uint64_t mostBuffer = (SDL_Linked_Version()->patch >= 50 ? 32 : 8) * MIB;
+    uint64_t largest = 0;
+    SDL_AudioCVT cvt;
+    for (Uint16 format : {AUDIO_U8, AUDIO_S16LSB}) {
+        for (unsigned channels = 1; channels <= MAX_JINGLE_CHANNELS; channels++) {
+            for (uint32_t rate :
+                 {MIN_JINGLE_RATE, 11025u, 22050u, 44100u, 48000u, 96000u, MAX_JINGLE_RATE}) {
+                uint64_t bytes =
+                    uint64_t(rate) * channels * (format == AUDIO_U8 ? 1 : 2) * MAX_JINGLE_SECONDS;
+                bytes = std::min<uint64_t>(bytes, MAX_JINGLE_BYTES);
+                for (Uint16 outFormat : {AUDIO_S16LSB, AUDIO_U8}) {
+                    for (int outChannels = 1; outChannels <= 2; outChannels++) {
+                        for (int outRate : {8000, 11025, 22050, 44100, 48000, 96000}) {
+                            SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels),
+                                              static_cast<int>(rate), outFormat,
+                                              static_cast<Uint8>(outChannels), outRate);
+                            largest = std::max(largest, bytes * cvt.len_mult);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_LE(largest, mostBuffer) << "conversion buffer of " << largest << " bytes";
+    RecordProperty("largest_buffer", static_cast<int>(largest));
+}
+
+// Music files are regular files of at most 8 MiB, a ProTracker module's largest being 4.1 MiB.
+TEST(DataFile, MusicIsAtMostEightMiB) {
+    std::string dir = fresh_dir("data-file-music");
+    struct MusicCase {
+        const char *name;
+        uint64_t size;
+        bool safe;
+    };
+    const MusicCase cases[] = {
+        {"the game's own size", 30978, true},      {"8 MiB", 8 * MIB, true},
+        {"a byte more", 8 * MIB + 1, false},       {"300 MiB", 300 * MIB, false},
+        {"4 GiB and more", 4096 * MIB + 4, false},
+    };
+    for (const MusicCase &c : cases) {
+        std::string path = dir + c.name;
+        png_file::write(path, {'M', '.', 'K', '.'});
+        std::filesystem::resize_file(path, c.size);
+        EXPECT_EQ(is_safe_music(path.c_str()), c.safe) << c.name;
+        std::filesystem::remove(path);
+    }
+    ASSERT_EQ(mkdir((dir + "directory").c_str(), 0755), 0);
+    EXPECT_FALSE(is_safe_music((dir + "directory").c_str()));
+    EXPECT_FALSE(is_safe_music((dir + "missing").c_str()));
 }
 
 // The range is safe: at its edges, for every output format the mixer may be given, SDL's

@@ -5,6 +5,7 @@
 #include "sound.h"
 #include "text.h"
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -177,6 +178,70 @@ TEST_F(Media, PauseEndsOnlyOnStartAndDropsEverythingElse) {
     ASSERT_EQ(poll_event(&next), 1);
     EXPECT_EQ(next.type, SDL_JOYBUTTONDOWN);
     EXPECT_EQ(next.jbutton.button, BUTTON_X);
+}
+
+// What SDL's timer thread does while the game is paused: a jittery analog stick pushes two moves
+// every 10 ms tick into a queue that was already full of them (twice what one event taken every
+// 10 ms can keep up with), and on the 20th tick Start is pressed.
+struct StickFlood {
+    std::atomic<int> ticks{0};
+    std::atomic<bool> startQueued{false};
+    std::atomic<bool> startLostInFullQueue{false};
+};
+
+bool push_axis_move(int value) {
+    SDL_Event event = {};
+    event.type = SDL_JOYAXISMOTION;
+    event.jaxis.type = SDL_JOYAXISMOTION;
+    event.jaxis.axis = 0;
+    event.jaxis.value = static_cast<Sint16>(value);
+    return SDL_PushEvent(&event) == 0;
+}
+
+Uint32 flood_tick(Uint32 interval, void *param) {
+    StickFlood &flood = *static_cast<StickFlood *>(param);
+    if (flood.startQueued) {
+        return 0;
+    }
+    int tick = ++flood.ticks;
+    if (!flood.startLostInFullQueue) {
+        push_axis_move(tick % 2 != 0 ? 300 : -300);
+        push_axis_move(tick % 2 != 0 ? -300 : 300);
+    }
+    if (tick >= 20) {
+        SDL_Event start = {};
+        start.type = SDL_JOYBUTTONDOWN;
+        start.jbutton.type = SDL_JOYBUTTONDOWN;
+        start.jbutton.button = BUTTON_START;
+        start.jbutton.state = SDL_PRESSED;
+        if (SDL_PushEvent(&start) == 0) {
+            flood.startQueued = true;
+        } else {
+            // The press is lost; the stick rests and Start is pressed again on the next tick,
+            // so that the pause can still end.
+            flood.startLostInFullQueue = true;
+        }
+    }
+    return interval;
+}
+
+// Moves of an analog stick, which no screen reads, never crowd out the press of Start that
+// ends the pause, however fast they come.
+TEST_F(Media, PauseEndsOnStartDuringAFloodOfStickMoves) {
+    int queued = 0;
+    while (push_axis_move(queued % 2 != 0 ? 100 : -100)) {
+        queued++;
+    }
+    ASSERT_GT(queued, 100) << "SDL's queue is full now";
+    StickFlood flood;
+    SDL_TimerID timer = SDL_AddTimer(10, flood_tick, &flood);
+    ASSERT_NE(timer, nullptr);
+    pause_game();
+    SDL_RemoveTimer(timer);
+    EXPECT_TRUE(flood.startQueued);
+    EXPECT_FALSE(flood.startLostInFullQueue)
+        << "Start came while the queue was full of stick moves";
+    drain_sdl_events();
 }
 
 // Missing files, and a jingle at a rate SDL's conversion cannot handle (it crashed inside the

@@ -55,12 +55,6 @@ struct Click {
     Uint8 button;
 };
 
-// What SDL's timer thread pushes once the menu waits: clicks, then (later) a pad button.
-struct Script {
-    std::vector<Click> clicks;
-    int buttonAfter;
-};
-
 void push_mouse(const Click &click, bool down) {
     SDL_Event event = {};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -72,28 +66,53 @@ void push_mouse(const Click &click, bool down) {
     SDL_PushEvent(&event);
 }
 
-Uint32 push_clicks(Uint32, void *param) {
-    for (const Click &click : static_cast<Script *>(param)->clicks) {
+// What SDL's timer thread pushes once the menu reads its queue: clicks, then, once the menu has
+// taken them and not chosen, a pad button.
+struct Script {
+    std::vector<Click> clicks;
+    int buttonAfter;
+    bool clicksPushed;
+};
+
+// The menu takes (and drops) an event of the program's own kind at its next poll; till then it
+// is in the queue. The first poll comes after the menu has handed over its rows.
+void push_marker() {
+    SDL_Event marker = {};
+    marker.type = SDL_USEREVENT;
+    SDL_PushEvent(&marker);
+}
+
+bool marker_waiting() {
+    SDL_Event marker;
+    return SDL_PeepEvents(&marker, 1, SDL_PEEKEVENT, SDL_EVENTMASK(SDL_USEREVENT)) == 1;
+}
+
+// Runs on SDL's timer thread every 5 ms: each time the menu has taken the marker, the script's
+// next step follows, with a new marker behind the clicks.
+Uint32 push_script(Uint32 interval, void *param) {
+    if (marker_waiting()) {
+        return interval;
+    }
+    Script &script = *static_cast<Script *>(param);
+    if (script.clicksPushed) {
+        push_sdl_button(script.buttonAfter);
+        return 0;
+    }
+    for (const Click &click : script.clicks) {
         push_mouse(click, true);
         push_mouse(click, false);
     }
-    return 0;
+    push_marker();
+    script.clicksPushed = true;
+    return interval;
 }
 
-Uint32 push_button(Uint32, void *param) {
-    push_sdl_button(static_cast<Script *>(param)->buttonAfter);
-    return 0;
-}
-
-// Runs the menu while the timer pushes the script's clicks after 100 ms and its button after
-// 300 ms; returns the menu's choice.
+// Runs the menu while the timer pushes the script as the menu reads; returns the menu's choice.
 int menu_with(Script &script) {
-    SDL_TimerID clicks = SDL_AddTimer(100, push_clicks, &script);
-    SDL_TimerID button = SDL_AddTimer(300, push_button, &script);
+    push_marker();
+    SDL_TimerID timer = SDL_AddTimer(5, push_script, &script);
     int choice = run_menu(-1);
-    SDL_RemoveTimer(clicks);
-    SDL_RemoveTimer(button);
-    SDL_Delay(50);
+    SDL_RemoveTimer(timer);
     drain_sdl_events();
     return choice;
 }
@@ -111,7 +130,7 @@ class MenuClick : public ::testing::TestWithParam<RowCase> {};
 TEST_P(MenuClick, ChoosesTheRowClicked) {
     start_sdl_screen();
     drain_sdl_events();
-    Script script{{GetParam().click}, GetParam().buttonAfter};
+    Script script{{GetParam().click}, GetParam().buttonAfter, false};
     EXPECT_EQ(menu_with(script), GetParam().expected);
 }
 
@@ -142,7 +161,7 @@ TEST(MenuClick, ClickBeforeTheMenuShowsIsDropped) {
     drain_sdl_events();
     push_mouse(LEFT_AT_TIMED, true);
     push_mouse(LEFT_AT_TIMED, false);
-    Script script{{}, BUTTON_Y};
+    Script script{{}, BUTTON_Y, false};
     EXPECT_EQ(menu_with(script), MODE_LIVES);
 }
 

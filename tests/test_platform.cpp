@@ -281,6 +281,10 @@ TEST(Poll, ClicksBeforeAHandOverBelongToTheScreenBefore) {
     push_click(20, 30);
     expected = {{SDL_JOYBUTTONDOWN, 15}, {SDL_JOYBUTTONUP, 15}};
     EXPECT_EQ(poll_all(), expected);
+    set_click_regions(TWO_REGIONS, 1);
+    push_click(20, 30);
+    expected = {{SDL_JOYBUTTONDOWN, 13}, {SDL_JOYBUTTONUP, 13}};
+    EXPECT_EQ(poll_all(), expected) << "a click right after the hand-over, before any poll, counts";
     set_click_regions(nullptr, 0);
     push_click(20, 30);
     EXPECT_EQ(poll_all(), std::vector<Seen>());
@@ -338,11 +342,40 @@ TEST(Poll, ForgottenInputIsDroppedButQuitStays) {
     quit.type = SDL_QUIT;
     ASSERT_EQ(SDL_PushEvent(&quit), 0);
     forget_input();
-    std::vector<Seen> expected = {{SDL_QUIT, -1}};
-    EXPECT_EQ(poll_all(), expected);
+    push_key(SDLK_y, true);
+    push_key(SDLK_y, false);
+    std::vector<Seen> expected = {{SDL_QUIT, -1}, {SDL_JOYBUTTONDOWN, 15}, {SDL_JOYBUTTONUP, 15}};
+    EXPECT_EQ(poll_all(), expected) << "a press made right after forget_input, before any poll, "
+                                       "counts";
     push_key(SDLK_b, true);
     expected = {{SDL_JOYBUTTONDOWN, 13}};
     EXPECT_EQ(poll_all(), expected) << "only the input before forget_input is dropped";
+}
+
+void push_event(int type) {
+    SDL_Event event = {};
+    event.type = static_cast<Uint8>(type);
+    ASSERT_EQ(SDL_PushEvent(&event), 0);
+}
+
+// Event kinds that no screen reads (analog sticks, trackballs, focus, window sizes, the
+// program's own) are taken and dropped within the same poll, not handed on one by one.
+TEST(Poll, KindsNoScreenReadsAreDropped) {
+    start_sdl_screen();
+    drain_sdl_events();
+    push_sdl_button(13, true);
+    const int unread[] = {SDL_JOYAXISMOTION, SDL_JOYBALLMOTION, SDL_ACTIVEEVENT,
+                          SDL_VIDEORESIZE,   SDL_USEREVENT,     SDL_USEREVENT + 3};
+    for (int type : unread) {
+        push_event(type);
+    }
+    push_sdl_button(13, false);
+    SDL_Event event;
+    ASSERT_EQ(poll_event(&event), 1);
+    EXPECT_EQ(event.type, SDL_JOYBUTTONDOWN);
+    ASSERT_EQ(poll_event(&event), 1);
+    EXPECT_EQ(event.type, SDL_JOYBUTTONUP) << "the next poll skips every kind between the two";
+    EXPECT_EQ(poll_event(&event), 0);
 }
 
 int quitCalls = 0;

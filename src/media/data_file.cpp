@@ -120,8 +120,21 @@ bool wave_format_fits(int fd) {
     unsigned channels = little_endian_16(format + 2);
     uint32_t rate = little_endian_32(format + 4);
     unsigned bits = little_endian_16(format + 14);
-    return encoding == WAVE_PCM && (bits == 8 || bits == 16) && channels >= 1 &&
-           channels <= MAX_JINGLE_CHANNELS && rate >= MIN_JINGLE_RATE && rate <= MAX_JINGLE_RATE;
+    if (encoding != WAVE_PCM || (bits != 8 && bits != 16) || channels < 1 ||
+        channels > MAX_JINGLE_CHANNELS || rate < MIN_JINGLE_RATE || rate > MAX_JINGLE_RATE) {
+        return false;
+    }
+    // The file's size bounds whatever any loader takes for its sound, whichever chunk it finds.
+    uint32_t longest = rate * channels * (bits / 8) * MAX_JINGLE_SECONDS;
+    if (longest > MAX_JINGLE_BYTES) {
+        longest = MAX_JINGLE_BYTES;
+    }
+    return info.st_size <= static_cast<off_t>(longest);
+}
+
+bool music_size_fits(int fd) {
+    struct stat info;
+    return fstat(fd, &info) == 0 && info.st_size <= static_cast<off_t>(MAX_MUSIC_BYTES);
 }
 
 // Opens path when it is a regular file and runs check on it; false when it is not one.
@@ -148,4 +161,8 @@ bool is_safe_picture(const char *path) {
 
 bool is_safe_jingle(const char *path) {
     return check_regular_file(path, wave_format_fits);
+}
+
+bool is_safe_music(const char *path) {
+    return check_regular_file(path, music_size_fits);
 }

@@ -1,5 +1,5 @@
 // Checks of a data file made before its loader reads it: only regular files, pictures of a sane
-// size, jingles in a format the mixer converts safely.
+// size, jingles in a format the mixer converts safely and of a sane length, music of a sane size.
 #ifndef CROSSINGS_DATA_FILE_H
 #define CROSSINGS_DATA_FILE_H
 
@@ -15,6 +15,21 @@ static const uint32_t MIN_JINGLE_RATE = 4000;
 static const uint32_t MAX_JINGLE_RATE = 192000;
 static const uint32_t MAX_JINGLE_CHANNELS = 2;
 
+// The largest jingle file, and the most seconds of sound it may hold at its own format. SDL's WAV
+// loader reads the file up to the end of its sound whole, and the mixer converts that into a
+// buffer many times as large (8-bit mono at 4 kHz into 16-bit stereo at 22 kHz or more), which
+// stays for the whole run; at some hundreds of MiB the buffer's length, an int, wrapped and the
+// conversion wrote past it. The game's jingle is 1.5 s, 66 kB. Ten seconds fit in 4 MiB up to
+// 96 kHz stereo (5 s at the highest rate), and at these bounds the buffer stays under 8 MiB on
+// classic SDL and under 32 MiB by sdl12-compat's reckoning.
+static const uint32_t MAX_JINGLE_BYTES = 4 * 1024 * 1024;
+static const uint32_t MAX_JINGLE_SECONDS = 10;
+
+// The largest music file. A ProTracker module holds at most 31 samples of 128 kB and 128
+// patterns of 1 kB, some 4.1 MiB; the mixer's music loaders hold a whole module in memory, the
+// samples at twice their size.
+static const uint32_t MAX_MUSIC_BYTES = 8 * 1024 * 1024;
+
 // Whether path is a regular file, or a link to one. A FIFO, a device or a directory is not, so
 // no loader ever waits on one. Never blocks.
 bool is_regular_file(const char *path);
@@ -24,9 +39,13 @@ bool is_regular_file(const char *path);
 bool is_safe_picture(const char *path);
 
 // Whether path is a regular RIFF WAVE file of 8- or 16-bit PCM with 1 to MAX_JINGLE_CHANNELS
-// channels at MIN_JINGLE_RATE to MAX_JINGLE_RATE Hz, read as SDL's WAV loader reads it. ADPCM is
-// refused: SDL 1.2's ADPCM decoders overrun their buffers on bad data. play_jingle asks this
-// before opening the file.
+// channels at MIN_JINGLE_RATE to MAX_JINGLE_RATE Hz, read as SDL's WAV loader reads it, of at
+// most MAX_JINGLE_BYTES and MAX_JINGLE_SECONDS of that format. ADPCM is refused: SDL 1.2's ADPCM
+// decoders overrun their buffers on bad data. play_jingle asks this before opening the file.
 bool is_safe_jingle(const char *path);
+
+// Whether path is a regular file of at most MAX_MUSIC_BYTES. start_music asks this before
+// loading.
+bool is_safe_music(const char *path);
 
 #endif

@@ -56,7 +56,7 @@ Mix_Music *start_music(const char *path) {
     if (!mixer_open()) {
         return NULL;
     }
-    Mix_Music *music = is_regular_file(path) ? Mix_LoadMUS(path) : NULL;
+    Mix_Music *music = is_safe_music(path) ? Mix_LoadMUS(path) : NULL;
     if (music == NULL) {
         fprintf(stderr, "crossings: cannot load %s\n", path);
         return NULL;

@@ -18,7 +18,8 @@ void set_volume(int volume);
 void pause_game();
 
 // Loads a module and starts it repeating for ever; null (and silence) when the mixer is
-// closed or the file cannot be read or is not a regular file.
+// closed or the file cannot be read, is not a regular file or is larger than a module can be
+// (is_safe_music in data_file.h).
 Mix_Music *start_music(const char *path);
 
 // Halts and releases music made by start_music; null is allowed.

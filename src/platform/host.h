@@ -1,6 +1,6 @@
 // What the platform driver does differently on the desktop and on the console: SDL's settings,
-// the window's size, the gamepad's button order and the mouse pointer. host_desktop.cpp and
-// host_console.cpp each give one of the two; the build takes one.
+// the window's size, the gamepad's button order, pads plugged in later and the mouse pointer.
+// host_desktop.cpp and host_console.cpp each give one of the two; the build takes one.
 #ifndef CROSSINGS_HOST_H
 #define CROSSINGS_HOST_H
 
@@ -15,6 +15,14 @@ void set_window_scale(int width, int height);
 
 // Opens joystick 0, or returns null when there is none.
 SDL_Joystick *open_joystick();
+
+// Whether pads have been plugged in or out since joystick 0 was last opened. Only the desktop on
+// sdl12-compat can tell: classic SDL 1.2 and the console see the pads of start-up only.
+bool pads_changed();
+
+// Starts SDL's joystick subsystem again, so that it sees the pads there are now, and opens
+// joystick 0 with the same layout rules as open_joystick; null when there is none.
+SDL_Joystick *reopen_joystick();
 
 // Whether the opened joystick's buttons come in SDL 2's game-controller order (A, B, X, Y, Back,
 // Guide, Start, the stick presses, the shoulders, then the d-pad) rather than as the pad numbers

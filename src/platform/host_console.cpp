@@ -10,6 +10,14 @@ SDL_Joystick *open_joystick() {
     return SDL_JoystickOpen(0);
 }
 
+bool pads_changed() {
+    return false;
+}
+
+SDL_Joystick *reopen_joystick() {
+    return SDL_JoystickOpen(0);
+}
+
 bool joystick_has_controller_layout() {
     return false;
 }

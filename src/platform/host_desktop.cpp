@@ -1,10 +1,13 @@
 // The desktop's side of the platform driver: sdl12-compat's sharp, scaled window and its
-// game-controller layout for gamepads, set unless the user set them, and the mouse pointer. The
-// desktop's size comes from SDL 1.2.10 and newer, so this file stays out of the console build.
+// game-controller layout for gamepads, set unless the user set them, pads plugged in while the
+// game runs, and the mouse pointer. The desktop's size comes from SDL 1.2.10 and newer, so this
+// file stays out of the console build.
 #include "host.h"
 
+#include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 static const char *const SCALE_METHOD = "SDL12COMPAT_SCALE_METHOD";
 static const char *const WINDOW_SCALING = "SDL12COMPAT_WINDOW_SCALING";
@@ -17,10 +20,19 @@ static const int FIRST_COMPAT_PATCH = 50;
 static const int WINDOW_ROOM_X = 16;
 static const int WINDOW_ROOM_Y = 80;
 
+// sdl12-compat runs on this SDL 2, which follows pads as they come and go.
+static const char *const SDL2_LIBRARY = "libSDL2-2.0.so.0";
+
 // The driver's own state: whether the window's scale and the game-controller layout are our
-// defaults rather than the user's choice.
+// defaults rather than the user's choice; SDL 2's list of pads, and the pads it listed when
+// joystick 0 was last opened (how many, and the newest one's instance number, which SDL 2 never
+// gives twice).
 static bool scaleIsOurs = false;
 static bool layoutIsOurs = false;
+static int (*sdl2PadCount)() = NULL;
+static Sint32 (*sdl2PadInstance)(int index) = NULL;
+static int openedPadCount = 0;
+static Sint32 openedNewestPad = -1;
 
 static bool on_sdl12_compat() {
     const SDL_version *linked = SDL_Linked_Version();
@@ -68,6 +80,38 @@ bool joystick_has_controller_layout() {
     return on_sdl12_compat() && layout != NULL && atoi(layout) != 0;
 }
 
+// Takes the few calls of SDL 2's joystick list from the SDL 2 that sdl12-compat has loaded;
+// without it (classic SDL) they stay null.
+static void find_sdl2_pads() {
+    if (sdl2PadCount != NULL || !on_sdl12_compat()) {
+        return;
+    }
+    void *sdl2 = dlopen(SDL2_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    if (sdl2 == NULL) {
+        return;
+    }
+    // Copied, since C++98 casts no object pointer to a function pointer.
+    void *count = dlsym(sdl2, "SDL_NumJoysticks");
+    void *instance = dlsym(sdl2, "SDL_JoystickGetDeviceInstanceID");
+    if (count != NULL && instance != NULL) {
+        memcpy(&sdl2PadCount, &count, sizeof count);
+        memcpy(&sdl2PadInstance, &instance, sizeof instance);
+    }
+}
+
+// The number of pads SDL 2 lists, and in *newest the largest instance number among them.
+static int sdl2_pads(Sint32 *newest) {
+    *newest = -1;
+    int count = sdl2PadCount();
+    for (int i = 0; i < count; i++) {
+        Sint32 instance = sdl2PadInstance(i);
+        if (instance > *newest) {
+            *newest = instance;
+        }
+    }
+    return count;
+}
+
 SDL_Joystick *open_joystick() {
     if (layoutIsOurs && joystick_has_controller_layout() && SDL_NumJoysticks() == 0) {
         // The layout hides every pad that SDL 2 does not know as a game controller; look again
@@ -76,7 +120,30 @@ SDL_Joystick *open_joystick() {
         SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
         SDL_InitSubSystem(SDL_INIT_JOYSTICK);
     }
+    find_sdl2_pads();
+    if (sdl2PadCount != NULL) {
+        openedPadCount = sdl2_pads(&openedNewestPad);
+    }
     return SDL_JoystickOpen(0);
+}
+
+bool pads_changed() {
+    if (sdl2PadCount == NULL) {
+        return false;
+    }
+    Sint32 newest = -1;
+    int count = sdl2_pads(&newest);
+    return count != openedPadCount || newest != openedNewestPad;
+}
+
+SDL_Joystick *reopen_joystick() {
+    if (layoutIsOurs) {
+        // The pad now may be a game controller although the one before (or none) was not.
+        setenv(GAME_CONTROLLERS, "1", 1);
+    }
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+    return open_joystick();
 }
 
 bool pointer_follows_mouse() {

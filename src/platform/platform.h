@@ -26,17 +26,18 @@ void set_up_platform();
 void open_pad();
 
 // Takes the next event, like SDL_PollEvent, with desktop keys, a gamepad's buttons and hat, and
-// clicks on the screen's click regions turned into joystick button events. Returns 1 when *event
-// was filled, 0 when the queue is empty. SDL's quit event runs the quit handler, which does not
-// return.
+// clicks on the screen's click regions turned into joystick button events; every other kind of
+// event is taken and dropped. Returns 1 when *event was filled, 0 when the queue is empty.
+// SDL's quit event runs the quit handler, which does not return.
 int poll_event(SDL_Event *event);
 
-// Drops every key, button and click that came while nothing read them: the next poll reports only
-// the buttons still held then, as presses, as the console's pad does after a wait.
+// Drops, there and then, every key, button and click that came while nothing read them: the
+// next polls report the buttons still held now, as presses, as the console's pad does after a
+// wait, and then whatever comes after this call.
 void forget_input();
 
 // Hands over the click regions of the screen now showing (count 0: none). Clicks made before
-// the hand-over belonged to the screen before and are dropped.
+// the hand-over belonged to the screen before and are dropped at once.
 void set_click_regions(const ClickRegion *regions, int count);
 
 // Milliseconds since start-up, wrapping at 32 bits.

@@ -22,7 +22,7 @@ static const Uint32 CLICK_EVENTS = SDL_MOUSEBUTTONDOWNMASK | SDL_MOUSEBUTTONUPMA
 
 // The driver's own state: the handler for SDL's quit event; the pad and its layout; the stick
 // position that the hat or the d-pad holds; events made from one SDL event beyond the first;
-// what the next poll must drop first; and the pointer.
+// and the pointer, which after a fullscreen toggle settles until the mouse really moves.
 static void (*quitHandler)() = NULL;
 static SDL_Joystick *pad = NULL;
 static bool padIsController = false;
@@ -31,9 +31,8 @@ static int stickButton = -1;
 static SDL_Event pending[PENDING_SIZE];
 static int pendingHead = 0;
 static int pendingCount = 0;
-static bool inputForgotten = false;
-static bool clicksForgotten = false;
 static bool pointerShown = false;
+static bool pointerSettling = false;
 static Uint32 lastMotion = 0;
 
 void set_quit_handler(void (*handler)()) {
@@ -44,9 +43,17 @@ void set_up_platform() {
     set_sdl_defaults();
 }
 
-void open_pad() {
-    pad = open_joystick();
+// Takes the pad as joystick 0. Its analog sticks and balls are read by no screen: SDL does not
+// even queue their moves, so a jittery stick can never fill the queue and crowd out a press.
+static void use_pad(SDL_Joystick *joystick) {
+    pad = joystick;
     padIsController = pad != NULL && joystick_has_controller_layout();
+    SDL_EventState(SDL_JOYAXISMOTION, SDL_IGNORE);
+    SDL_EventState(SDL_JOYBALLMOTION, SDL_IGNORE);
+}
+
+void open_pad() {
+    use_pad(open_joystick());
 }
 
 static void make_button_event(SDL_Event *event, Uint8 which, int button, bool down) {
@@ -101,6 +108,17 @@ static void hide_pointer() {
     }
 }
 
+// A motion that moved nothing while the pointer settles after a fullscreen toggle is SDL putting
+// the pointer at its old place in the window into the new one (sdl12-compat takes it as a place
+// on the screen); only a real movement shows the pointer again, where it is.
+static void pointer_moved(const SDL_MouseMotionEvent &motion) {
+    if (pointerSettling && motion.xrel == 0 && motion.yrel == 0) {
+        return;
+    }
+    pointerSettling = false;
+    show_pointer();
+}
+
 static void hide_idle_pointer() {
     if (pointerShown && SDL_GetTicks() - lastMotion >= POINTER_IDLE_MS) {
         hide_pointer();
@@ -145,6 +163,7 @@ static bool translate_key(SDL_Event *event) {
     if (is_fullscreen_key(event->key.keysym.sym, event->key.keysym.mod)) {
         if (down) {
             SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
+            pointerSettling = true;
         }
         return false;
     }
@@ -221,7 +240,7 @@ static void show_last_frame() {
 }
 
 // Turns one SDL event into what the game reads; returns false for an event that the game
-// never sees.
+// never sees, which poll_event drops at once (kinds no screen reads among them).
 static bool translate_event(SDL_Event *event) {
     switch (event->type) {
     case SDL_QUIT:
@@ -241,7 +260,7 @@ static bool translate_event(SDL_Event *event) {
         }
         return move_stick(event, event->jhat.which, hat_to_button(event->jhat.value));
     case SDL_MOUSEMOTION:
-        show_pointer();
+        pointer_moved(event->motion);
         return false;
     case SDL_MOUSEBUTTONDOWN:
         return translate_click(event);
@@ -251,7 +270,7 @@ static bool translate_event(SDL_Event *event) {
         show_last_frame();
         return false;
     default:
-        return true;
+        return false;
     }
 }
 
@@ -293,14 +312,23 @@ static void report_held_buttons() {
     }
 }
 
-int poll_event(SDL_Event *event) {
-    if (inputForgotten) {
-        report_held_buttons();
-    } else if (clicksForgotten) {
-        drop_events(CLICK_EVENTS);
+// Opens joystick 0 afresh when pads were plugged in or out, so that a pad plugged in later, or
+// again, is read with the same mapping. The stick lets go of what the old pad held, so nothing
+// stays pressed when a pad goes away.
+static void follow_pad_changes() {
+    if (!pads_changed()) {
+        return;
     }
-    inputForgotten = false;
-    clicksForgotten = false;
+    use_pad(reopen_joystick());
+    dpadHat = SDL_HAT_CENTERED;
+    if (stickButton >= 0) {
+        push_pending(0, stickButton, false);
+        stickButton = -1;
+    }
+}
+
+int poll_event(SDL_Event *event) {
+    follow_pad_changes();
     hide_idle_pointer();
     if (take_pending(event)) {
         return 1;
@@ -315,12 +343,12 @@ int poll_event(SDL_Event *event) {
 
 void forget_input() {
     pendingCount = 0;
-    inputForgotten = true;
+    report_held_buttons();
 }
 
 void set_click_regions(const ClickRegion *regions, int count) {
     store_click_regions(regions, count);
-    clicksForgotten = true;
+    drop_events(CLICK_EVENTS);
 }
 
 Uint32 get_ticks() {

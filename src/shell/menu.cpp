@@ -33,8 +33,9 @@ int run_menu(int lastScore) {
         draw_text(100, 30, text, 255, 255, 0);
         close_font();
     }
-    present_screen();
+    // The rows take clicks before the menu shows, so that none made once it shows is lost.
     set_click_regions(MENU_ROWS, MENU_ROW_COUNT);
+    present_screen();
     while (!done) {
         SDL_Event event;
         while (poll_event(&event)) {

@@ -88,6 +88,13 @@ static int start_sdl() {
     return 0;
 }
 
+// Whether SDL_VIDEODRIVER names a driver; an empty value names none, and SDL then picks one as
+// it does when the variable is unset.
+static bool video_driver_named() {
+    const char *driver = getenv("SDL_VIDEODRIVER");
+    return driver != NULL && driver[0] != '\0';
+}
+
 // Starts SDL when nobody named a video driver in SDL_VIDEODRIVER. A driver that SDL falls back
 // on for want of a display counts as no display: SDL is shut down again and -1 returned.
 // Meanwhile standard output points at /dev/null, so no driver's terminal set-up reaches it, and
@@ -110,7 +117,7 @@ static int start_sdl_on_a_display() {
 
 int init_sdl() {
     set_up_platform();
-    int started = getenv("SDL_VIDEODRIVER") != NULL ? start_sdl() : start_sdl_on_a_display();
+    int started = video_driver_named() ? start_sdl() : start_sdl_on_a_display();
     if (started == -1) {
         return -1;
     }

@@ -16,22 +16,20 @@ MENU_ROWS = {"timed": (160, 194), "lives": (160, 211), "quit": (160, 228)}
 # The status line along the top of a game, and the colour of its text.
 STATUS = (0, 0, h.SCREEN_W, 15)
 STATUS_TEXT = (200, 20, 100)
-# A frame's picture after fullscreen has had time to settle.
-SETTLE_S = 3.0
 
 
 def picture(name):
     return h.load_picture(os.path.join(BUILD, "data", "images", name))
 
 
-def wait_menu(program):
-    program.window()
-    time.sleep(h.SPLASH_S + 0.6)
-
-
 def start_program(x, env=None, exe=None):
+    """The program started and showing its menu."""
     program = h.Program(exe or EXE, BUILD, x, env)
-    wait_menu(program)
+    try:
+        h.wait_menu(program, MENU)
+    except BaseException:
+        program.stop()
+        raise
     return program
 
 
@@ -53,7 +51,7 @@ WINDOW_CASES = [
 def one_x_frame(x):
     """The menu's frame at 1x, as this SDL draws it."""
     with h.Program(EXE, BUILD, x, {"SDL12COMPAT_WINDOW_SCALING": "1"}) as program:
-        wait_menu(program)
+        h.wait_menu(program, MENU)
         return program.window_shot()
 
 
@@ -128,10 +126,10 @@ def toggle(program, x, keys, frame, fullscreen):
     """Presses keys and waits for fullscreen (or the window) to show the frame."""
     program.key(*keys)
     if fullscreen:
-        done = h.wait_until(lambda: fullscreen_shows(x, frame), SETTLE_S, 0.2)
+        done = h.wait_until(lambda: fullscreen_shows(x, frame), h.WAIT_S, 0.2)
     else:
         done = h.wait_until(lambda: in_window(x) and program.shot().data == frame.data,
-                            SETTLE_S, 0.2)
+                            h.WAIT_S, 0.2)
     state = "fullscreen" if fullscreen else "the window"
     assert done, f"{'+'.join(keys)} did not give {state} showing the frame"
 
@@ -141,8 +139,7 @@ def check_f11_on_menu(_case):
         frame = program.shot()
         toggle(program, x, ["F11"], frame, True)
         toggle(program, x, ["F11"], frame, False)
-        program.key("Escape")
-        assert program.wait_exit(3) == 0, "the menu did not quit after fullscreen"
+        assert h.quit_from_menu(program, MENU) == 0, "the menu did not quit after fullscreen"
 
 
 def created_cars(program, since):
@@ -153,24 +150,21 @@ def check_alt_enter_in_game(_case):
     """Alt+Enter toggles fullscreen and the game goes on; in the pause F11 does the same and the
     pause keeps its frame."""
     with h.XServer(window_manager=True) as x, h.Program(EXE, BUILD, x) as program:
-        h.start_game(program, "b")
+        h.start_game(program, "b", MENU)
         for fullscreen in (True, False):
             program.key("alt+Return")
             state = in_fullscreen if fullscreen else in_window
-            assert h.wait_until(lambda: state(x), SETTLE_S, 0.2), (
+            assert h.wait_until(lambda: state(x), h.WAIT_S, 0.2), (
                 f"Alt+Enter did not {'enter' if fullscreen else 'leave'} fullscreen")
-            before = program.line_count()
-            time.sleep(1.5)
-            assert created_cars(program, before), "Alt+Enter paused the game"
-        program.key("space")
-        time.sleep(0.3)
-        frame = program.shot()
+            # The game goes on: more cars come.
+            program.wait_line(r"^Created car ", h.WAIT_S, program.line_count())
+        frame = h.pause(program)
         before = program.line_count()
         toggle(program, x, ["F11"], frame, True)
         toggle(program, x, ["F11"], frame, False)
         assert not created_cars(program, before), "fullscreen ended the pause"
         program.key("space")
-        program.wait_line(r"^Created car ", 3, before)
+        program.wait_line(r"^Created car ", h.WAIT_S, before)
 
 
 # Clicks: a crossing's tile in a game, a row on the menu; nothing else.
@@ -178,15 +172,18 @@ def check_alt_enter_in_game(_case):
 def check_click_crossings(_case):
     vert, horz = picture("roadvert.png"), picture("roadhorz.png")
     with h.XServer() as x, h.Program(EXE, BUILD, x) as program:
-        h.start_game(program, "b")
+        h.start_game(program, "b", MENU)
+        program.wait_line(r"^Created car ")
+        assert h.wait_until(lambda: all(h.tile_shows(program.shot(), k, horz)
+                                        for k in range(len(h.TILES))), h.WAIT_S), (
+            "the crossings do not start horizontal")
         for k, (tx, ty) in enumerate(h.TILES):
             centre = (tx + h.TILE_W // 2, ty + h.TILE_H // 2)
-            assert h.tile_shows(program.shot(), k, horz), f"crossing {k} does not start horizontal"
             program.click(*centre)
-            assert h.wait_until(lambda: h.tile_shows(program.shot(), k, vert), 2), (
+            assert h.wait_until(lambda: h.tile_shows(program.shot(), k, vert), h.WAIT_S), (
                 f"a click on crossing {k} did not switch it")
             program.click(*centre)
-            assert h.wait_until(lambda: h.tile_shows(program.shot(), k, horz), 4), (
+            assert h.wait_until(lambda: h.tile_shows(program.shot(), k, horz), h.WAIT_S), (
                 f"a second click on crossing {k} did not switch it back")
 
 
@@ -198,10 +195,16 @@ def status_text(program):
 
 
 def status_changes(program):
-    """Whether the status line's text changes within the game's first two seconds (the timed
-    game's clock; a lives game shows the same until a car scores or a life is lost)."""
-    first = status_text(program)
-    time.sleep(1.6)
+    """Whether the status line's text changes while two more cars are created, 40 frames or more
+    within the game's first 250 (the timed game's clock loses a second every 40 frames; a lives
+    game shows the same until a car scores or a life is lost, neither of which can happen
+    before the 250th frame)."""
+    program.wait_line(r"^Created car 0 at ")
+    first = h.wait_until(lambda: status_text(program), h.WAIT_S)
+    assert first, "no status line in the game"
+    since = program.line_count()
+    program.wait_line(r"^Created car ", h.WAIT_S, program.wait_line(r"^Created car ", h.WAIT_S,
+                                                                    since) + 1)
     return status_text(program) != first
 
 
@@ -210,15 +213,15 @@ ROW_CASES = [{"name": f"a click on the menu's {row} row", "row": row} for row in
 
 def check_menu_row(case):
     with h.XServer() as x, start_program(x) as program:
+        # One click, made the moment the menu shows, must count.
         start = program.line_count()
         program.click(*MENU_ROWS[case["row"]])
         if case["row"] == "quit":
-            status = program.wait_exit(3)
+            status = program.wait_exit()
             assert status == 0, f"exit status {status}"
             assert "Starting game" not in program.texts()
             return
-        program.wait_line(r"^Set up roads$", 3, start)
-        time.sleep(0.2)
+        program.wait_line(r"^Set up roads$", h.WAIT_S, start)
         timed = status_changes(program)
         assert timed == (case["row"] == "timed"), (
             f"the {case['row']} row started a {'timed' if timed else 'lives'} game")
@@ -227,74 +230,111 @@ def check_menu_row(case):
 def check_clicks_elsewhere(_case):
     """Clicks off the rows and tiles, and other mouse buttons, do nothing; in a game, neither do
     clicks where the menu's rows were."""
-    horz = picture("roadhorz.png")
+    horz, vert = picture("roadhorz.png"), picture("roadvert.png")
     with h.XServer() as x, start_program(x) as program:
         program.click(160, 60)
         program.click(160, 140)
         program.click(*MENU_ROWS["timed"], button=3)
         program.click(*MENU_ROWS["quit"], button=2)
-        time.sleep(1.0)
-        assert program.proc.poll() is None, "a click off the rows quit"
-        assert "Starting game" not in program.texts(), "a click off the rows started a game"
-        h.start_game(program, "b")
+        # The menu takes its input in order: Y, pressed after the clicks, must be the first
+        # thing it acts on, and start a lives game.
+        h.start_game(program, "y", MENU)
+        assert program.texts().count("Starting game") == 1, "a click off the rows started a game"
+        assert not status_changes(program), "a click off the rows started a timed game"
         before = program.line_count()
         spots = [MENU_ROWS["quit"], MENU_ROWS["lives"], (40, 60), (160, 92), (145, 150)]
         for spot in spots:
             program.click(*spot)
         tx, ty = h.TILES[0]
         program.click(tx + h.TILE_W // 2, ty + h.TILE_H // 2, button=3)
-        time.sleep(0.8)
-        shot = program.shot()
-        for k in range(len(h.TILES)):
+        # A click on the last crossing, after the others, switches it; by then the game has
+        # taken every click before.
+        tx, ty = h.TILES[3]
+        program.click(tx + h.TILE_W // 2, ty + h.TILE_H // 2)
+        shot = h.wait_until(lambda: (lambda s: s if h.tile_shows(s, 3, vert) else None)(
+            program.shot()), h.WAIT_S)
+        assert shot is not None, "a click on the last crossing did not switch it"
+        for k in range(len(h.TILES) - 1):
             assert h.tile_shows(shot, k, horz), f"a click elsewhere switched crossing {k}"
         assert program.proc.poll() is None and "Starting game" not in program.texts(before)
-        assert created_cars(program, before), "the game stopped"
+        program.wait_line(r"^Created car ", h.WAIT_S, before)
 
 
 # The splash reads nothing: a key pressed and let go then is gone, one still held acts.
 
+def on_splash(program, act):
+    """Does act while the splash shows, and returns whether the splash still showed after it
+    (so act was done within the splash)."""
+    program.window()
+    assert h.wait_until(lambda: h.match_fraction(program.shot(), SPLASH, step=3) >= 0.9,
+                        h.WAIT_S), "the splash never showed"
+    act()
+    return h.match_fraction(program.shot(), SPLASH, step=3) >= 0.9
+
+
+def on_splash_in_time(x, act):
+    """A program started under x on which act was done within the splash; a busy machine may
+    take the splash's 2.1 s to do it, and then the program is started again, a few times."""
+    for _ in range(5):
+        program = h.Program(EXE, BUILD, x)
+        try:
+            if on_splash(program, lambda: act(program)):
+                return program
+        except BaseException:
+            program.stop()
+            raise
+        program.stop()
+    raise AssertionError("the splash always ended before the key was pressed")
+
+
 def check_escape_on_splash(_case):
-    menu = picture("menu.png")
-    with h.XServer() as x, h.Program(EXE, BUILD, x) as program:
-        program.window()
-        time.sleep(0.3)
+    with h.XServer() as x, on_splash_in_time(x, lambda p: p.key("Escape")) as program:
+        # The menu shows and stays: it starts the game asked for next, so Escape never reached it.
+        h.start_game(program, "y", MENU)
         program.key("Escape")
-        time.sleep(h.SPLASH_S + 0.6)
-        assert program.proc.poll() is None, "Escape on the splash quit at the menu"
-        assert h.match_fraction(program.shot(), menu, step=3) >= 0.9, "the menu does not show"
-        program.key("Escape")
-        assert program.wait_exit(3) == 0
+        assert h.quit_from_menu(program, MENU) == 0
 
 
 def check_key_held_from_splash(_case):
-    with h.XServer() as x, h.Program(EXE, BUILD, x) as program:
-        program.window()
-        time.sleep(0.3)
-        program.key_down("b")
-        time.sleep(h.SPLASH_S + 0.6)
-        program.key_up("b")
-        program.wait_line(r"^Starting game$", 3)
+    with h.XServer() as x, on_splash_in_time(x, lambda p: p.key_down("b")) as program:
+        try:
+            program.wait_line(r"^Starting game$")
+        finally:
+            program.key_up("b")
+
+
+def check_tap_as_the_menu_shows(_case):
+    """A key tapped the moment the menu's picture shows counts."""
+    with h.XServer() as x, start_program(x) as program:
+        start = program.line_count()
+        program.key("b")
+        program.wait_line(r"^Starting game$", h.WAIT_S, start)
 
 
 # The pointer: hidden until the mouse moves over the window, hidden again after 2 s without
 # movement or at a key.
 
 def check_pointer(_case):
+    """The times are bounds that hold on any machine: the movement reaches the program no sooner
+    than it is sent, and the pointer's state is read some time between asking and the answer."""
     with h.XServer() as x, start_program(x) as program:
         shown = lambda: h.pointer_visible(x.display)
         assert not shown(), "the pointer shows on the menu before the mouse moved"
-        program.point_at(50, 50)
-        assert h.wait_until(shown, 1.0), "the pointer did not show when the mouse moved"
         moved = time.monotonic()
-        time.sleep(1.2)
-        assert shown(), "the pointer hid within 1.2 s of the last movement"
-        assert h.wait_until(lambda: not shown(), 2.0), "the pointer did not hide again"
+        program.point_at(50, 50)
+        assert h.wait_until(shown, h.WAIT_S), "the pointer did not show when the mouse moved"
+        time.sleep(1.0)
+        # Still shown, when the answer comes back within 2 s of the movement.
+        still = shown()
+        if time.monotonic() - moved < 1.95:
+            assert still, "the pointer hid within 2 s of the last movement"
+        assert h.wait_until(lambda: not shown(), h.WAIT_S), "the pointer did not hide again"
         idle = time.monotonic() - moved
-        assert idle >= 1.9, f"the pointer hid {idle:.2f} s after the movement"
+        assert idle >= 2.0, f"the pointer hid {idle:.2f} s after the movement"
         program.point_at(60, 60)
-        assert h.wait_until(shown, 1.0), "the pointer did not show on the next movement"
+        assert h.wait_until(shown, h.WAIT_S), "the pointer did not show on the next movement"
         program.key("a")
-        assert h.wait_until(lambda: not shown(), 0.5), "a key did not hide the pointer"
+        assert h.wait_until(lambda: not shown(), h.WAIT_S), "a key did not hide the pointer"
 
 
 CASES = ([dict(case, check=check_window) for case in WINDOW_CASES
@@ -308,10 +348,13 @@ CASES = ([dict(case, check=check_window) for case in WINDOW_CASES
           {"name": "Escape on the splash does not quit", "check": check_escape_on_splash},
           {"name": "a key held from the splash into the menu acts",
            "check": check_key_held_from_splash},
+          {"name": "a key tapped as the menu shows acts", "check": check_tap_as_the_menu_shows},
           {"name": "the pointer shows on movement and hides again", "check": check_pointer}])
 
 
 if __name__ == "__main__":
     EXE = h.exe_from_argv()
     BUILD = h.build_dir_of(EXE)
+    MENU = h.menu_picture(BUILD)
+    SPLASH = picture("quillworks.png")
     sys.exit(h.run_cases(CASES, lambda case: case["check"](case), workers=2))

@@ -21,6 +21,11 @@ import traceback
 
 SCREEN_W, SCREEN_H = 320, 240
 SPLASH_S = 2.1
+# The limit of every wait for what the program shows or says. A wait returns as soon as its
+# answer comes, so a limit this long costs nothing on a fast machine and holds on a busy one.
+WAIT_S = 30.0
+# A paused game stands still: two shots this far apart the same, and no car created between.
+STILL_S = 0.5
 # The X server's screen: large enough for sdl12-compat's 3x window with room for panels.
 DESKTOP_W, DESKTOP_H = 1280, 1024
 SDL12COMPAT = os.environ.get("CROSSINGS_E2E_SDL12COMPAT")
@@ -176,7 +181,7 @@ class XServer:
         if window_manager:
             self.wm = subprocess.Popen(["evilwm", "-fn", "fixed"], env=self.env(),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            if not wait_until(lambda: root_has_property(self.display, b"_NET_SUPPORTED"), 5):
+            if not wait_until(lambda: root_has_property(self.display, b"_NET_SUPPORTED"), WAIT_S):
                 self.stop()
                 raise RuntimeError("the window manager did not start")
         set_key_repeat(self.display, False)
@@ -280,7 +285,7 @@ class Program:
         with self.cond:
             return len(self.lines)
 
-    def wait_line(self, pattern, timeout=5.0, start=0):
+    def wait_line(self, pattern, timeout=WAIT_S, start=0):
         """Waits for a line matching the regular expression at index start or later; returns its
         index. Fails with the output so far when none comes in time."""
         regex = re.compile(pattern)
@@ -303,7 +308,7 @@ class Program:
         with self.cond:
             return self.lines[index][0]
 
-    def window(self, timeout=5.0):
+    def window(self, timeout=WAIT_S):
         """The program's window id, waiting for it to show; the pointer is moved into it so that
         keys go there (without a window manager, focus follows the pointer)."""
         if self.window_id is None:
@@ -383,7 +388,7 @@ class Program:
     def terminate(self):
         self.proc.send_signal(signal.SIGTERM)
 
-    def wait_exit(self, timeout=5.0):
+    def wait_exit(self, timeout=WAIT_S):
         try:
             status = self.proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -517,16 +522,105 @@ def wait_until(test, timeout, step=0.05):
         time.sleep(step)
 
 
-def start_game(program, key, timeout=6.0):
-    """Waits for the menu (the splash's 2.1 s plus start-up), presses key, and waits for the game to
-    be set up; returns the index of its "Starting game" line."""
+_pictures = {}
+_pictures_lock = threading.Lock()
+
+
+def menu_picture(data_parent):
+    """The menu's picture from the data directory under data_parent, loaded once."""
+    path = os.path.join(data_parent, "data", "images", "menu.png")
+    with _pictures_lock:
+        if path not in _pictures:
+            _pictures[path] = load_picture(path)
+        return _pictures[path]
+
+
+def shows_menu(shot, menu, needed=0.9):
+    """Whether the shot shows the menu's picture (a score line on it covers little)."""
+    return match_fraction(shot, menu, step=3) >= needed
+
+
+def wait_menu(program, menu, timeout=WAIT_S):
+    """Waits until the window shows the menu's picture, as a player sees the menu come; returns
+    that shot. From then on every press counts at the menu."""
     program.window()
-    time.sleep(SPLASH_S + 0.4)
-    start = program.line_count()
-    program.key(key)
-    index = program.wait_line(r"^Starting game$", timeout, start)
-    program.wait_line(r"^Set up roads$", timeout, index)
+    shot = wait_until(lambda: (lambda s: s if shows_menu(s, menu) else None)(program.shot()),
+                      timeout)
+    assert shot is not None, f"the menu never showed; output: {program.texts()}"
+    return shot
+
+
+def press_until(program, key, pattern, start=None, timeout=WAIT_S):
+    """Holds key down until the program prints a line matching pattern (at index start or
+    later; by default only a line printed from now on), then lets it go; returns the line's
+    index. A key held while the program is busy still counts when it reads its input again."""
+    if start is None:
+        start = program.line_count()
+    program.key_down(key)
+    try:
+        return program.wait_line(pattern, timeout, start)
+    finally:
+        program.key_up(key)
+
+
+def start_game(program, key, menu):
+    """Starts a game with key from the menu: waits for the menu's picture (menu None: the menu's
+    picture cannot show, so the key is held from the start, through the splash, until the menu
+    takes it), holds key until the game starts, and waits for it to be set up; returns the index
+    of its "Starting game" line."""
+    if menu is not None:
+        wait_menu(program, menu)
+    else:
+        program.window()
+    index = press_until(program, key, r"^Starting game$")
+    program.wait_line(r"^Set up roads$", WAIT_S, index)
     return index
+
+
+def quit_from_menu(program, menu):
+    """Leaves the program from the menu with Escape and returns its exit status: waits for the
+    menu's picture and holds Escape until the program ends. With menu None (its picture cannot
+    show) Escape is pressed again every half second until the program ends, since a press made
+    while the game before was still ending is that game's."""
+    if menu is not None:
+        wait_menu(program, menu)
+        program.key_down("Escape")
+        try:
+            return program.wait_exit()
+        finally:
+            program.key_up("Escape")
+    deadline = time.monotonic() + WAIT_S
+    while time.monotonic() < deadline:
+        program.key("Escape")
+        try:
+            return program.wait_exit(0.5)
+        except AssertionError:
+            continue
+    raise AssertionError(f"Escape did not end the program; output: {program.texts()}")
+
+
+def wait_still(program, timeout=WAIT_S):
+    """Waits until the game stands still, as in the pause: two shots STILL_S apart the same, with
+    no car created between them; returns the second shot."""
+    deadline = time.monotonic() + timeout
+    first = program.shot()
+    while True:
+        lines = program.line_count()
+        time.sleep(STILL_S)
+        second = program.shot()
+        created = [t for t in program.texts(lines) if t.startswith("Created car")]
+        if second.data == first.data and not created:
+            return second
+        if time.monotonic() > deadline:
+            raise AssertionError("the game did not stand still")
+        first = second
+
+
+def pause(program, key="space"):
+    """Pauses the game with key (one press: a second would end the pause) and waits until it
+    stands still; returns the frame it keeps showing."""
+    program.key(key)
+    return wait_still(program)
 
 
 def copy_data(build_dir, dest):

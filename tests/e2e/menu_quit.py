@@ -11,18 +11,15 @@ import harness as h
 
 
 def check(_case):
-    menu = h.load_picture(os.path.join(DATA_PARENT, "data", "images", "menu.png"))
+    menu = h.menu_picture(DATA_PARENT)
     with h.temp_dir("crossings-elsewhere-") as elsewhere, h.XServer() as x, \
             h.Program(COMMAND, elsewhere, x) as program:
-        program.window()
-        shown = h.wait_until(lambda: h.match_fraction(program.shot(), menu, step=3) >= 0.9, 8)
-        assert shown, "the menu never showed"
+        h.wait_menu(program, menu)
         pid = program.proc.pid
         exe, cwd = os.readlink(f"/proc/{pid}/exe"), os.readlink(f"/proc/{pid}/cwd")
         assert exe == PROGRAM, f"{COMMAND} runs {exe}, not {PROGRAM}"
         assert cwd == DATA_PARENT, f"{COMMAND} runs in {cwd}, not {DATA_PARENT}"
-        program.key("Escape")
-        status = program.wait_exit(5)
+        status = h.quit_from_menu(program, menu)
         assert status == 0, f"exit status {status}; stderr: {program.stderr[-500:]!r}"
         assert b"cannot load" not in program.stderr, program.stderr[-500:]
 

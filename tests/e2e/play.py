@@ -11,8 +11,9 @@ import harness as h
 SCORE_AREA = (100, 30, 250, 50)
 # The status line runs along the top; below it only the playfield and the cars change.
 PLAYFIELD_TOP = 20
-# A horizontal car crosses 332 pixels at one pixel a 25 ms frame; allow for slow frames.
-CROSSING_S = 332 * 0.025 * 1.25
+# Where the status line's score stands, before the clock or the lives: no road runs under it.
+SCORE_TEXT = (0, 0, 60, 15)
+STATUS_TEXT = (200, 20, 100)
 
 
 def picture(name):
@@ -28,56 +29,72 @@ def tile_shows(program, pic):
 
 
 def check_splash_then_menu(program, splash, menu):
-    """The splash picture shows first and gives way to the menu picture about 2.1 s later."""
+    """The splash picture shows first and gives way to the menu picture 2.1 s later. Each shot is
+    noted with the times it was asked for and came back, so the splash's real length lies
+    between two bounds whatever the machine's speed: at least as long as the first menu shot's
+    return less the last splash-less shot's start, at most as long as the last menu-less shot's
+    start less the first splash shot's return."""
     program.window()
-    seen_splash = seen_menu = None
-    deadline = time.monotonic() + 6
+    before_splash = program.started
+    seen_splash = last_without_menu = seen_menu = None
+    deadline = time.monotonic() + h.WAIT_S
     while seen_menu is None and time.monotonic() < deadline:
-        taken = time.monotonic()
+        asked = time.monotonic()
         shot = program.shot()
-        if seen_splash is None and shows(shot, splash, step=3):
-            seen_splash = taken
-        elif seen_splash is not None and shows(shot, menu, step=3):
-            seen_menu = taken
+        back = time.monotonic()
+        if seen_splash is None:
+            if shows(shot, splash, step=3):
+                seen_splash, last_without_menu = back, asked
+            else:
+                before_splash = asked
+        elif shows(shot, menu, step=3):
+            seen_menu = back
+        else:
+            last_without_menu = asked
     assert seen_splash is not None, "the splash picture never showed"
     assert seen_menu is not None, "the menu picture never showed after the splash"
-    took = seen_menu - seen_splash
-    print(f"     splash shown for about {took:.2f} s", flush=True)
-    assert 1.75 <= took <= 2.8, f"splash lasted about {took:.2f} s, not 2.1 s"
+    longest = seen_menu - before_splash
+    shortest = last_without_menu - seen_splash
+    print(f"     splash shown for {shortest:.2f} to {longest:.2f} s", flush=True)
+    # At least the splash's 2.1 s; at most that and a generous allowance for loading the menu
+    # on a busy machine.
+    assert longest >= h.SPLASH_S - 0.05, f"the splash lasted at most {longest:.2f} s"
+    assert shortest <= h.SPLASH_S + 2.0, f"the splash lasted at least {shortest:.2f} s"
 
 
 def check_game_start(program, start):
     expected = [r"^Starting game$", r"^Loaded images$", r"^Set up roads$", r"^Created car 0 at "]
     index = start
     for pattern in expected:
-        index = program.wait_line(pattern, 5, index) + 1
+        index = program.wait_line(pattern, h.WAIT_S, index) + 1
 
 
 def check_crossing_switches(program, vert, horz):
     assert tile_shows(program, horz), "top-left crossing does not start horizontal"
     program.key("Up")
-    assert h.wait_until(lambda: tile_shows(program, vert), 2), "Up did not switch the crossing"
+    assert h.wait_until(lambda: tile_shows(program, vert), h.WAIT_S), "Up did not switch the crossing"
     program.key("Up")
-    assert h.wait_until(lambda: tile_shows(program, horz), 4), "a second Up did not switch back"
+    assert h.wait_until(lambda: tile_shows(program, horz), h.WAIT_S), (
+        "a second Up did not switch back")
 
 
 def check_cars_move(program):
+    """The playfield changes while two more cars are created: 40 frames or more of traffic."""
     first = program.shot()
-    time.sleep(0.5)
-    second = program.shot()
-    moved = h.differing_pixels(first, second, 0, PLAYFIELD_TOP)
-    assert moved > 20, f"only {moved} playfield pixels changed in 0.5 s"
+    since = program.line_count()
+    program.wait_line(r"^Created car ", h.WAIT_S, program.wait_line(r"^Created car ", h.WAIT_S,
+                                                                    since) + 1)
+    moved = h.differing_pixels(first, program.shot(), 0, PLAYFIELD_TOP)
+    assert moved > 20, f"only {moved} playfield pixels changed in 40 frames"
 
 
 def check_pause(program):
     """Space freezes the picture and the traffic; Space again lets it go on."""
-    program.key("space")
-    time.sleep(0.3)
+    first = h.pause(program)
     before = program.line_count()
-    first = program.shot()
-    time.sleep(0.5)
+    # The pause is watched for a while: nothing may change however long it lasts.
+    time.sleep(1.5)
     second = program.shot()
-    time.sleep(1.0)
     changed = h.differing_pixels(first, second)
     assert changed == 0, f"{changed} pixels changed while paused"
     new = [t for t in program.texts(before) if t.startswith("Created car")]
@@ -85,24 +102,22 @@ def check_pause(program):
     program.key("plus", "minus", "Escape")  # dropped by the pause
     assert program.proc.poll() is None
     program.key("space")
-    program.wait_line(r"^Created car ", 3, before)
+    program.wait_line(r"^Created car ", h.WAIT_S, before)
     assert h.differing_pixels(second, program.shot(), 0, PLAYFIELD_TOP) > 0, "still frozen"
-    return time.monotonic()
 
 
-def wait_for_score(program, since_line):
-    """Waits until some horizontal car created after since_line must have left the screen."""
-    def first_horizontal():
-        for i in range(since_line, program.line_count()):
-            match = h.CREATED_RE.match(program.texts(i)[0])
-            if match and int(match.group(4)) in (2, 3):
-                return i
-        return None
+def score_text(program):
+    """The status line's score as the window shows it, or None while no status line shows."""
+    area = program.shot().crop(*SCORE_TEXT)
+    return area.data if h.count_pixels(area, 0, 0, area.width, area.height,
+                                       lambda p: h.close(p, STATUS_TEXT)) else None
 
-    index = h.wait_until(first_horizontal, 20, 0.2)
-    assert index is not None, "no horizontal car was created"
-    created = program.started + program.line_time(index)
-    time.sleep(max(0.0, created + CROSSING_S + 1.0 - time.monotonic()))
+
+def wait_for_score(program, before):
+    """Waits until the status line's score is no longer the one it showed at the start (the
+    first horizontal car needs over 300 frames to cross)."""
+    assert h.wait_until(lambda: score_text(program) not in (None, before), 3 * h.WAIT_S, 0.2), (
+        "no car scored")
 
 
 def journey(_case):
@@ -112,33 +127,27 @@ def journey(_case):
         check_splash_then_menu(program, splash, menu)
         yellow_before = h.count_pixels(program.shot(), *SCORE_AREA, h.is_yellow)
 
-        time.sleep(0.2)
         start = program.line_count()
-        program.key("b")
+        h.start_game(program, "b", menu)
         check_game_start(program, start)
+        score_at_start = h.wait_until(lambda: score_text(program), h.WAIT_S)
+        assert score_at_start is not None, "no status line in the game"
         check_crossing_switches(program, vert, horz)
         check_cars_move(program)
         check_pause(program)
-        wait_for_score(program, program.line_count())
+        wait_for_score(program, score_at_start)
 
         program.key("Escape")
-        menu_shot = h.wait_until(lambda: (lambda s: s if shows(s, menu, needed=0.7) else None)(
-            program.shot()), 3)
-        assert menu_shot is not None, "Escape in the game did not lead back to the menu"
-        time.sleep(0.2)
-        yellow = h.count_pixels(program.shot(), *SCORE_AREA, h.is_yellow)
+        menu_shot = h.wait_menu(program, menu)
+        yellow = h.count_pixels(menu_shot, *SCORE_AREA, h.is_yellow)
         assert yellow >= yellow_before + 15, (
             f"no yellow score on the menu ({yellow} yellow pixels, {yellow_before} before)")
 
         start = program.line_count()
-        program.key("y")
+        h.start_game(program, "y", menu)
         check_game_start(program, start)
-        time.sleep(0.5)
         program.key("Escape")
-        assert h.wait_until(lambda: shows(program.shot(), menu, needed=0.7), 3), "no menu"
-        time.sleep(0.2)
-        program.key("Escape")
-        status = program.wait_exit(3)
+        status = h.quit_from_menu(program, menu)
         assert status == 0, f"exit status {status}"
         assert program.texts().count("Starting game") == 2, program.texts()
 

@@ -5,7 +5,6 @@ launcher's name in the working directory is never run, whichever way the program
 
 import os
 import sys
-import time
 
 import harness as h
 
@@ -31,15 +30,14 @@ def check_launcher(case):
             script.write(LAUNCHER)
         os.chmod(os.path.join(tmp, "gp2xmenu"), 0o755)
         with h.Program(EXE, tmp, x) as program:
-            h.start_game(program, "b")
-            time.sleep(0.3)
+            h.start_game(program, "b", MENU)
+            program.wait_line(r"^Created car ")
             if case["how"] == "SIGTERM":
                 program.terminate()
+                status = program.wait_exit()
             else:
                 program.key("Escape")
-                time.sleep(0.5)
-                program.key("Escape")
-            status = program.wait_exit(3)
+                status = h.quit_from_menu(program, MENU)
             assert status == 0, f"exit status {status}; stderr: {program.stderr[-500:]!r}"
             assert not os.path.exists(os.path.join(tmp, "launched.txt")), "the file was run"
             assert "Set up roads" in program.texts(), program.texts()
@@ -53,26 +51,27 @@ def check(case):
     with h.XServer() as x, h.Program(EXE, BUILD, x) as program:
         if case["where"] == "splash":
             program.window()
-            time.sleep(0.5)
+            assert h.wait_until(lambda: h.match_fraction(program.shot(), SPLASH, step=3) >= 0.9,
+                                h.WAIT_S), "the splash never showed"
         elif case["where"] == "menu":
-            program.window()
-            time.sleep(h.SPLASH_S + 0.4)
+            h.wait_menu(program, MENU)
         else:
-            h.start_game(program, "b")
-            time.sleep(0.3)
+            h.start_game(program, "b", MENU)
+            program.wait_line(r"^Created car ")
         if case["where"] == "pause":
-            program.key("space")
-            time.sleep(0.3)
+            h.pause(program)
         assert program.proc.poll() is None, "ended before it was asked to"
         if case["how"] == "SIGTERM":
             program.terminate()
         else:
             program.close_window()
-        status = program.wait_exit(3 + (h.SPLASH_S if case["where"] == "splash" else 0))
+        status = program.wait_exit()
         assert status == 0, f"exit status {status}; stderr: {program.stderr[-500:]!r}"
 
 
 if __name__ == "__main__":
     EXE = h.exe_from_argv()
     BUILD = h.build_dir_of(EXE)
+    MENU = h.menu_picture(BUILD)
+    SPLASH = h.load_picture(os.path.join(BUILD, "data", "images", "quillworks.png"))
     sys.exit(h.run_cases(CASES, check, workers=4))

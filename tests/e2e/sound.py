@@ -8,7 +8,6 @@ import array
 import math
 import os
 import sys
-import time
 
 import harness as h
 
@@ -17,8 +16,13 @@ FRAME_BYTES = 4  # signed 16-bit little-endian, two channels
 # Below this the stream counts as silent, above SOUNDING as playing (full scale is 32767).
 SILENT = 2.0
 SOUNDING = 300.0
-# The stretch of the tune compared across games, in seconds after the music's first sample.
-COMPARE_FROM_S, COMPARE_TO_S = 1.0, 3.0
+# The first game's tune is kept for its first REFERENCE_S seconds; each later game's level is
+# compared with it over COMPARE_S seconds of the same stretch of the tune, from EARLIEST_S after
+# the music's first sample or, where the volume keys came later, a little after them.
+REFERENCE_S = 8.0
+COMPARE_S = 2.0
+EARLIEST_S = 1.0
+KEYS_TAKEN_S = 0.3
 RATIO_TOLERANCE = 0.04
 
 # One game per row: the volume keys pressed as soon as it is set up, and the music's level that
@@ -67,6 +71,12 @@ def frames(seconds):
     return int(seconds * RATE)
 
 
+def wait_recorded(recording, position):
+    """Waits until the mix has reached the stream position (in frames); returns it."""
+    assert h.wait_until(lambda: recording.mark() >= position, h.WAIT_S), "the recording stalled"
+    return position
+
+
 def session(_case):
     with h.temp_dir("crossings-sound-") as tmp, h.XServer() as x:
         recording = Recording(os.path.join(tmp, "mix.raw"))
@@ -74,66 +84,74 @@ def session(_case):
                "SDL_DISKAUDIODELAY": "5"}
         with h.Program(EXE, BUILD, x, env) as program:
             program.window()
-            time.sleep(1.0)
-            splash_mark = recording.mark()
-            assert splash_mark > 0, "the disk audio driver recorded nothing"
-            jingle = recording.rms(0, splash_mark)
+            # The first second of the stream from the jingle's first sample.
+            begins = h.wait_until(lambda: recording.first_sound(0, recording.mark()), h.WAIT_S)
+            assert begins is not None, "nothing sounded during the splash"
+            wait_recorded(recording, begins + frames(1.0))
+            jingle = recording.rms(begins, begins + frames(1.0))
             print(f"     jingle level {jingle:.1f} during the splash", flush=True)
             assert jingle > SOUNDING, f"jingle level {jingle:.1f} during the splash"
             # The jingle lasts 1.5 s; after it the menu is silent.
-            time.sleep(h.SPLASH_S + 0.6)
-            quiet_from = recording.mark()
-            time.sleep(0.5)
-            menu = recording.rms(quiet_from, recording.mark())
+            h.wait_menu(program, MENU)
+            quiet_from = max(recording.mark(), begins + frames(1.6))
+            wait_recorded(recording, quiet_from + frames(0.5))
+            menu = recording.rms(quiet_from, quiet_from + frames(0.5))
             assert menu < SILENT, f"level {menu:.1f} on the menu after the jingle"
 
-            reference = None
+            reference = None  # where the first game's music begins in the stream
             for game in GAMES:
                 before = recording.mark()
-                start = program.line_count()
-                program.key("b")
-                program.wait_line(r"^Set up roads$", 5, start)
+                h.start_game(program, "b", MENU)
                 if game["keys"]:
                     program.key(*game["keys"])
                 pressed = recording.mark()
-                music = h.wait_until(lambda: recording.first_sound(before, recording.mark()), 3)
+                music = h.wait_until(lambda: recording.first_sound(before, recording.mark()),
+                                     h.WAIT_S)
                 assert music is not None, f"{game['name']}: no music in the game"
-                lo, hi = music + frames(COMPARE_FROM_S), music + frames(COMPARE_TO_S)
-                assert pressed + frames(0.3) < lo, "the volume keys came too late for the plan"
-                assert h.wait_until(lambda: recording.mark() > hi, 10), "the recording stalled"
-                level = recording.rms(lo, hi)
-                print(f"     {game['name']}: level {level:.1f}", flush=True)
                 if reference is None:
-                    reference = level
+                    reference = music
+                    wait_recorded(recording, music + frames(REFERENCE_S))
+                    level = recording.rms(music + frames(EARLIEST_S),
+                                          music + frames(EARLIEST_S + COMPARE_S))
+                    print(f"     {game['name']}: level {level:.1f}", flush=True)
                     assert level > SOUNDING, f"music level {level:.1f} in the game"
                     check_pause(program, recording)
                 else:
-                    ratio, want = level / reference, game["level"] / 128
+                    start = max(frames(EARLIEST_S), pressed - music + frames(KEYS_TAKEN_S))
+                    assert start + frames(COMPARE_S) <= frames(REFERENCE_S), (
+                        f"the volume keys came {(pressed - music) / RATE:.1f} s into the tune, "
+                        f"past the first game's {REFERENCE_S} s")
+                    wait_recorded(recording, music + start + frames(COMPARE_S))
+                    level = recording.rms(music + start, music + start + frames(COMPARE_S))
+                    full = recording.rms(reference + start, reference + start + frames(COMPARE_S))
+                    print(f"     {game['name']}: level {level:.1f} against {full:.1f}", flush=True)
+                    ratio, want = level / full, game["level"] / 128
                     assert abs(ratio - want) <= RATIO_TOLERANCE, (
                         f"{game['name']}: music at {ratio:.3f} of full, expected {want:.3f}")
                 program.key("Escape")
-                time.sleep(0.5)
-            program.key("Escape")
-            assert program.wait_exit(3) == 0
+            assert h.quit_from_menu(program, MENU) == 0
 
 
 def check_pause(program, recording):
-    """Space silences the music until Space is pressed again."""
-    program.key("space")
-    time.sleep(0.3)
-    paused_from = recording.mark()
-    time.sleep(0.8)
-    paused = recording.rms(paused_from, recording.mark())
+    """Space silences the music until Space is pressed again. The stream is read from a fifth of
+    a second after the game was seen to stand still (the sound mixed before it has been written
+    by then), and from a fifth of a second after the first car the game creates again."""
+    h.pause(program)
+    paused_from = wait_recorded(recording, recording.mark() + frames(0.2))
+    wait_recorded(recording, paused_from + frames(0.8))
+    paused = recording.rms(paused_from, paused_from + frames(0.8))
     assert paused < SILENT, f"level {paused:.1f} while paused"
+    since = program.line_count()
     program.key("space")
-    time.sleep(0.3)
-    resumed_from = recording.mark()
-    time.sleep(0.5)
-    resumed = recording.rms(resumed_from, recording.mark())
+    program.wait_line(r"^Created car ", h.WAIT_S, since)
+    resumed_from = wait_recorded(recording, recording.mark() + frames(0.2))
+    wait_recorded(recording, resumed_from + frames(0.5))
+    resumed = recording.rms(resumed_from, resumed_from + frames(0.5))
     assert resumed > SOUNDING, f"level {resumed:.1f} after the pause"
 
 
 if __name__ == "__main__":
     EXE = h.exe_from_argv()
     BUILD = h.build_dir_of(EXE)
+    MENU = h.menu_picture(BUILD)
     sys.exit(h.run_cases([{"name": "jingle, music, pause and volume"}], session))

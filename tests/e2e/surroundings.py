@@ -1,9 +1,10 @@
-"""The real program in bad surroundings: every data file missing, cut short, full of random bytes, a
-directory or a FIFO in turn; a picture claiming 16000x16000 pixels; jingles at rates and channel
-counts SDL cannot convert; no data directory at all; no sound device; no usable video driver; no
-display; standard output a pipe that closes early, or closed from the start. Where it can start it
-must get through the splash, a game and the menu, playing frames, and exit with status 0; where it
-cannot, it must say "Init error" and exit with status 1."""
+"""The real program in bad surroundings: every data file missing, cut short, full of random bytes,
+a directory or a FIFO in turn; a picture claiming 16000x16000 pixels; jingles at rates and channel
+counts SDL cannot convert; jingles, music and a font of hundreds of MiB; no data directory at all;
+no sound device; no usable video driver; no display; standard output a pipe that closes early, or
+closed from the start. Where it can start it must get through the splash, a game and the menu,
+playing frames, and exit with status 0; where it cannot, it must say "Init error" and exit with
+status 1."""
 
 import os
 import random
@@ -11,7 +12,6 @@ import shutil
 import struct
 import sys
 import threading
-import time
 import zlib
 
 import harness as h
@@ -108,11 +108,43 @@ def wav_format(rate=None, channels=None):
     return spoil
 
 
+MIB = 1024 * 1024
+
+
+def long_jingle(size_mib):
+    """A spoil that makes the jingle a valid 8-bit mono WAV at 4 kHz of size_mib MiB, its sound
+    a hole in a sparse file of a few kB on disk."""
+
+    def spoil(path):
+        size = size_mib * MIB
+        header = (b"RIFF" + struct.pack("<I", size - 8) + b"WAVE" + b"fmt "
+                  + struct.pack("<IHHIIHH", 16, 1, 1, 4000, 4000, 1, 8)
+                  + b"data" + struct.pack("<I", size - 44))
+        with open(path, "wb") as stream:
+            stream.write(header)
+            stream.truncate(size)
+
+    spoil.__name__ = f"{size_mib} MiB"
+    return spoil
+
+
+def sparse_tail(size_mib):
+    """A spoil that keeps the file's start and makes it size_mib MiB long with a hole."""
+
+    def spoil(path):
+        with open(path, "r+b") as stream:
+            stream.truncate(size_mib * MIB)
+
+    return spoil
+
+
 def refused(name):
     return f"crossings: cannot load data/{name}"
 
 
 JINGLE = "music/quill.wav"
+MUSIC = "music/current.mod"
+FONT = "font/font.ttf"
 
 # Spoils after which the program names the file on standard error as one it cannot load.
 NAMED_SPOILS = (missing, directory, fifo)
@@ -130,6 +162,13 @@ CASES = (
        for label, change in (("at 2 Hz", {"rate": 2}), ("at 0 Hz", {"rate": 0}),
                              ("at 20 MHz", {"rate": 20_000_000}),
                              ("with 0 channels", {"channels": 0}))]
+    # SDL's loader read such a jingle whole and the mixer's conversion buffer wrapped (300 MiB,
+    # 1 GiB) or held a GB for the whole run (64 MiB).
+    + [{"name": f"jingle of {size} MiB", "file": JINGLE, "spoil": long_jingle(size),
+        "stderr": refused(JINGLE), "memory": True} for size in (64, 300, 1024)]
+    + [{"name": f"{size} MiB {name}", "file": name, "spoil": sparse_tail(size),
+        "stderr": refused(name) if name == MUSIC else None, "memory": True}
+       for size, name in ((300, MUSIC), (300, FONT))]
     + [{"name": "no data directory", "file": "", "spoil": no_data_dir},
        {"name": "no sound device", "env": {"SDL_AUDIODRIVER": "no-such-driver"}},
        {"name": "output pipe closed after two lines", "stdout_lines": 2},
@@ -144,6 +183,9 @@ CASES = (
     + [{"name": f"no display and no video driver, TERM {term or 'unset'}",
         "env": {"DISPLAY": None, "WAYLAND_DISPLAY": None, "TERM": term}, "fails": True}
        for term in ("xterm", None)]
+    # An empty name names no driver: SDL picks one as if the variable were unset.
+    + [{"name": "no display and an empty video driver name",
+        "env": {"DISPLAY": None, "WAYLAND_DISPLAY": None, "SDL_VIDEODRIVER": ""}, "fails": True}]
 )
 
 # What a start-up failure may print: SDL itself refusing the driver, or (where SDL starts and only
@@ -156,9 +198,23 @@ ALLOWED = ("Starting game", "Loaded images", "Set up roads")
 
 def check_startup_failure(case):
     with h.Program(EXE, BUILD, None, case["env"]) as program:
-        status = program.wait_exit(10)
+        status = program.wait_exit()
         assert status == 1, f"exit status {status}"
         assert program.texts() in FAILURE_OUTPUTS, f"output: {program.texts()}"
+
+
+def on_sdl12compat(case):
+    """The same case with the program on sdl12-compat, which picks its video driver otherwise."""
+    env = dict(case["env"], LD_LIBRARY_PATH=SDL12COMPAT_DIR)
+    return dict(case, name=case["name"] + " (sdl12-compat)", env=env)
+
+
+def with_sdl12compat(cases):
+    """The table, each start-up failure also on sdl12-compat where that is installed."""
+    if not os.path.isfile(os.path.join(SDL12COMPAT_DIR or "/nowhere", "libSDL-1.2.so.0")):
+        print("sdl12-compat is not installed: its start-up failures are left out", flush=True)
+        return list(cases)
+    return list(cases) + [on_sdl12compat(case) for case in cases if case.get("fails")]
 
 
 # Where the roads run (a little wider than their asphalt, which the cars never leave), the
@@ -201,23 +257,28 @@ def check_stderr(program, line):
     assert line in lines, f"no {line!r} on standard error: {lines}"
 
 
+def menu_of(case):
+    """The menu's picture where the case leaves it whole, so that the menu can be seen; None
+    where it is spoiled or gone."""
+    return None if case.get("file") in ("images/menu.png", "") else MENU
+
+
 def play_and_leave(program, case):
     """A timed game with a pause and the volume keys, left with Escape; then Escape on the menu."""
-    h.start_game(program, "b")
-    time.sleep(0.5)
+    menu = menu_of(case)
+    h.start_game(program, "b", menu)
+    program.wait_line(r"^Created car ")
     program.key("plus", "minus", "space")
-    time.sleep(0.3)
     program.key("space", "Up", "x")
-    time.sleep(0.5)
+    # Frames after the pause: the game goes on.
+    program.wait_line(r"^Created car ", h.WAIT_S, program.line_count())
     if case.get("file") == "images/bg.png":
         check_cleared(program)
     if case.get("memory"):
         peak = program.peak_memory_mb()
         assert peak <= PEAK_MB, f"peak resident memory {peak:.0f} MB"
     program.key("Escape")
-    time.sleep(0.5)
-    program.key("Escape")
-    status = program.wait_exit(5)
+    status = h.quit_from_menu(program, menu)
     assert status == 0, f"exit status {status}; stderr: {program.stderr[-500:]!r}"
     stray = [t for t in program.texts() if t not in ALLOWED and not h.CREATED_RE.match(t)]
     assert not stray, f"unexpected output lines: {stray}"
@@ -227,23 +288,25 @@ def play_and_leave(program, case):
         check_stderr(program, case["stderr"])
 
 
+def wait_changed(program, before):
+    """Waits until the window no longer shows the shot before; returns the new shot."""
+    shot = h.wait_until(lambda: (lambda s: s if s.data != before.data else None)(program.shot()),
+                        h.WAIT_S)
+    assert shot is not None, "no frame played: the screen stood still"
+    return shot
+
+
 def play_unread(program, case):
-    """A timed game whose output nobody reads beyond the lines the case allows: frames seen as
-    the screen changing (the clock, the cars), then Escape twice."""
-    program.window()
-    time.sleep(h.SPLASH_S + 0.4)
+    """A timed game whose output nobody reads beyond the lines the case allows: the game seen
+    to start as the menu gives way, and frames seen as the screen changing (the clock, the
+    cars), then Escape twice."""
+    menu = h.wait_menu(program, MENU)
     program.key("b")
-    if case.get("stdout_lines"):
-        program.wait_line(r"^Loaded images$", 6)
-    # Long enough for the next progress line to meet the closed pipe.
-    time.sleep(1.5)
-    first = program.shot()
-    time.sleep(1.1)
-    assert h.differing_pixels(first, program.shot()) > 0, "no frame played: the screen stood still"
+    # The game set up and its first frame shown ("Set up roads" met the closed pipe then),
+    # then more frames.
+    wait_changed(program, wait_changed(program, menu))
     program.key("Escape")
-    time.sleep(0.5)
-    program.key("Escape")
-    status = program.wait_exit(5)
+    status = h.quit_from_menu(program, MENU)
     assert status == 0, f"exit status {status}; stderr: {program.stderr[-500:]!r}"
     if case.get("stdout_lines"):
         assert program.texts() == ["Starting game", "Loaded images"], program.texts()
@@ -269,4 +332,6 @@ def check(case):
 if __name__ == "__main__":
     EXE = h.exe_from_argv()
     BUILD = h.build_dir_of(EXE)
-    sys.exit(h.run_cases(CASES, check, workers=6))
+    MENU = h.menu_picture(BUILD)
+    SDL12COMPAT_DIR = os.environ.get("CROSSINGS_SDL12COMPAT_DIR")
+    sys.exit(h.run_cases(with_sdl12compat(CASES), check, workers=6))
