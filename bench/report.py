@@ -6,6 +6,20 @@ from pathlib import Path
 
 FRAME_BUDGET_NS = 25_000_000
 
+# The console's ARM920T at 200 MHz has 5 M cycles for a 25 ms frame. The estimate of a frame's
+# cycles from its instructions (bench/RESULTS.md says why these figures): 1.5 cycles per
+# instruction while the caches hit, and 30 cycles for each 32-byte line read from SDRAM: the
+# background picture's 150 KB (far more than the 16 KB data cache) every frame, and each line of
+# the frame's code once per frame. The rest of the frame's data stays in the data cache, and the
+# screen's stores drain through the write buffer while the blit computes.
+ARM_FRAME_CYCLES = 5_000_000
+ARM_CPI = 1.5
+ARM_LINE_FILL_CYCLES = 30
+ARM_LINE_BYTES = 32
+BACKGROUND_LINES = 320 * 240 * 2 // ARM_LINE_BYTES
+# The marked stretches of bench/arm_frames.cpp.
+ARM_FRAMES, ARM_BACKGROUND, ARM_BACKGROUND_RLE, ARM_STATUS_LINE, ARM_RULES = range(5)
+
 
 def values(path, key):
     """Every number given as key=value in the file, in order."""
@@ -35,6 +49,25 @@ def callgrind_per_frame(paths, frames):
     return counts
 
 
+def arm_stretches(paths):
+    """Per run: {stretch: (instructions, code lines)} from arm_trace_count's lines."""
+    runs = []
+    for path in paths:
+        stretches = {}
+        for line in Path(path).read_text().splitlines():
+            fields = dict(word.partition("=")[::2] for word in line.split())
+            stretches[int(fields["stretch"])] = (int(fields["instructions"]),
+                                                 int(fields["code_lines"]))
+        runs.append(stretches)
+    return runs
+
+
+def arm_cycles(instructions, code_lines):
+    """Estimated ARM920T cycles of a frame with the background blit in it."""
+    return (ARM_CPI * instructions
+            + (BACKGROUND_LINES + code_lines) * ARM_LINE_FILL_CYCLES)
+
+
 def row(figure, samples, show, target, met, short=None):
     """One line of the table; short formats the ends of the spread (show when not given)."""
     if not samples:
@@ -61,6 +94,17 @@ def main():
     menu = values(results / "menu_idle.txt", "cpu_percent")
     menu_main = values(results / "menu_idle.txt", "main_thread_percent")
     menu_untimed = values(results / "menu_idle_no_sdl_timer.txt", "cpu_percent")
+    arm_frames = values(results / "arm_frames.txt", "frames")
+    arm_runs = arm_stretches(sorted(results.glob("arm_instructions.*")))
+    arm_per_frame = arm_frames[0] if arm_frames else 1
+
+    def arm_instructions(stretch):
+        return [run[stretch][0] / arm_per_frame for run in arm_runs if stretch in run]
+
+    arm_cycle_estimates = [arm_cycles(run[ARM_FRAMES][0] / arm_per_frame, run[ARM_FRAMES][1])
+                           for run in arm_runs if ARM_FRAMES in run]
+    arm_cars = values(results / "arm_frames.txt", "mean_cars")
+    rle_same = values(results / "arm_frames.txt", "rle_same_pixels")
     startup = values(results / "startup.txt", "startup_ms")
     to_main = values(results / "startup.txt", "to_main_ms")
     web_game = values(results / "web_pacing.txt", "web_game_seconds")
@@ -97,6 +141,29 @@ def main():
               lambda p: f"{p:.2f} %"))
     print(row("peak resident memory of the process during a game", rss,
               lambda mb: f"{mb:.1f} MB", "≤ 40 MB", lambda mb: mb <= 40))
+    arm_cars_note = f", {statistics.mean(arm_cars):.1f} cars" if arm_cars else ""
+    print(row(f"ARM instructions per frame, busy game ({int(arm_per_frame)} frames{arm_cars_note}, "
+              "all four crossings switching), qemu-arm", arm_instructions(ARM_FRAMES),
+              lambda n: f"{n:,.0f}", "reported", None))
+    print(row("… of it the background blit (SDL's colour-keyed 16-bit copy, 76,800 pixels)",
+              arm_instructions(ARM_BACKGROUND), lambda n: f"{n:,.0f}", "for finding the cost",
+              None))
+    print(row("… the status line (rendered with SDL_ttf, blitted)",
+              arm_instructions(ARM_STATUS_LINE), lambda n: f"{n:,.0f}", "for finding the cost",
+              None))
+    print(row("… the rules (difficulty, scan, switching, spawn, movement, status text)",
+              arm_instructions(ARM_RULES), lambda n: f"{n:,.0f}", "for finding the cost", None))
+    print(row(f"estimated ARM920T cycles per frame (CPI {ARM_CPI}, 16 KB caches, "
+              f"{ARM_LINE_FILL_CYCLES} cycles per SDRAM line), of the 5 M-cycle frame",
+              arm_cycle_estimates,
+              lambda c: f"{c / 1e6:.2f} M = {100 * c / ARM_FRAME_CYCLES:.0f} %",
+              "≤ 2.5 M (half the frame free)", lambda c: c <= ARM_FRAME_CYCLES / 2,
+              lambda c: f"{c / 1e6:.2f} M"))
+    same_note = ("same pixels" if rle_same and all(rle_same) else
+                 "PIXELS DIFFER" if rle_same else "pixels not compared")
+    print(row(f"… the background blit with SDL's RLE colour key instead ({same_note})",
+              arm_instructions(ARM_BACKGROUND_RLE), lambda n: f"{n:,.0f}",
+              "for finding the cost", None))
     print(row("start-up to the splash frame on screen", startup, lambda ms: f"{ms:.1f} ms",
               "≤ 100 ms", lambda ms: ms <= 100))
     print(row("… of it starting the process and loading its libraries, up to main", to_main,

@@ -21,3 +21,24 @@ add_test(NAME gp2x_package
                  ${CMAKE_BINARY_DIR}/gp2x-package-test)
 set_tests_properties(gp2x_package PROPERTIES LABELS arm SKIP_RETURN_CODE 77 TIMEOUT 600
                                              ENVIRONMENT CROSSINGS_BUILD_JOBS=1)
+
+# The whole game built for ARM against Debian's armel SDL family (a sysroot that
+# scripts/armel-sysroot downloads once into arm-game/armel-sysroot), its window-less tests run
+# under qemu-arm, and a scripted session of the ARM build compared line by line and frame by
+# frame with the x86 build's (label arm).
+set(arm_game_dir ${CMAKE_BINARY_DIR}/arm-game)
+add_test(NAME arm_game_build
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/arm_game.sh build ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}
+                 ${arm_game_dir})
+# The ARM build is the largest of the compiling tests: two jobs, and ctest counts both.
+set_tests_properties(arm_game_build PROPERTIES LABELS arm SKIP_RETURN_CODE 77 TIMEOUT 1200
+                     PROCESSORS 2 ENVIRONMENT CROSSINGS_BUILD_JOBS=2 FIXTURES_SETUP arm_game)
+add_test(NAME arm_game_unit
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/arm_game.sh unit ${CMAKE_CTEST_COMMAND} ${arm_game_dir})
+set_tests_properties(arm_game_unit PROPERTIES LABELS arm SKIP_RETURN_CODE 77 TIMEOUT 900
+                     PROCESSORS 2 FIXTURES_REQUIRED arm_game)
+add_test(NAME arm_game_matches_x86
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/arm_game.sh compare $<TARGET_FILE:scripted_game>
+                 ${CMAKE_BINARY_DIR} ${arm_game_dir})
+set_tests_properties(arm_game_matches_x86 PROPERTIES LABELS arm SKIP_RETURN_CODE 77 TIMEOUT 600
+                     FIXTURES_REQUIRED arm_game)
