@@ -310,7 +310,9 @@ class Program:
 
     def window(self, timeout=WAIT_S):
         """The program's window id, waiting for it to show; the pointer is moved into it so that
-        keys go there (without a window manager, focus follows the pointer)."""
+        keys go there (without a window manager, focus follows the pointer). A window that goes
+        again as soon as it shows (SDL may make one and then another while it starts) is passed
+        over: the one taken is the newest that is still there when the pointer moves into it."""
         if self.window_id is None:
             deadline = time.monotonic() + timeout
             while True:
@@ -318,13 +320,14 @@ class Program:
                                         "^crossings$"], env=self.xserver.env(),
                                        capture_output=True, text=True)
                 ids = found.stdout.split()
-                if ids:
-                    self.window_id = ids[0]
+                if ids and subprocess.run(["xdotool", "mousemove", "--window", ids[-1], "10",
+                                           "10"], env=self.xserver.env(),
+                                          capture_output=True).returncode == 0:
+                    self.window_id = ids[-1]
                     break
                 if time.monotonic() > deadline or self.proc.poll() is not None:
                     raise AssertionError("the window named crossings did not appear")
                 time.sleep(0.05)
-            self.point_at(10, 10)
         return self.window_id
 
     def key(self, *names):
@@ -352,11 +355,13 @@ class Program:
 
     def window_shot(self):
         """The window as it is on the screen, at its own size."""
-        # import waits for ever on a window that has gone.
+        # import waits for ever on a window that has gone: the program's end is checked first,
+        # and the wait has a limit.
         if self.proc.poll() is not None:
             raise AssertionError(f"ended with status {self.proc.returncode} before the screenshot")
         out = subprocess.run(["import", "-window", self.window(), "-depth", "8", "ppm:-"],
-                             env=self.xserver.env(), check=True, capture_output=True).stdout
+                             env=self.xserver.env(), check=True, capture_output=True,
+                             timeout=WAIT_S).stdout
         return parse_ppm(out)
 
     def scale(self):
