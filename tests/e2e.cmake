@@ -7,9 +7,10 @@ set(CROSSINGS_E2E_PYTHON /usr/bin/python3)
 
 # crossings_e2e(NAME SCRIPT LABEL TIMEOUT [BOTH_SDL] [PROCESSORS N]): a driver script run on the
 # built program, on classic SDL; with BOTH_SDL also, as NAME_sdl12compat, on sdl12-compat (skipped
-# when that is not installed). PROCESSORS is what the script keeps busy: a script that plays
-# several cases at once, each with its own X server, game and screenshots, takes both cores of a
-# small machine.
+# when that is not installed). PROCESSORS is what the script keeps busy, as measured: quit.py's
+# four cases at once and surroundings.py's six, each with its own X server, game and screenshots,
+# keep a core busy and more while they start, so they take both cores of a small machine;
+# desktop.py's two mostly wait (for fullscreen, for the pointer) and take less than one.
 function(crossings_e2e name script label timeout)
     cmake_parse_arguments(E "BOTH_SDL" "PROCESSORS" "" ${ARGN})
     if(NOT E_PROCESSORS)
@@ -30,7 +31,7 @@ endfunction()
 
 crossings_e2e(e2e_play play.py e2e 300 BOTH_SDL)
 crossings_e2e(e2e_quit quit.py e2e 600 BOTH_SDL PROCESSORS 2)
-crossings_e2e(e2e_desktop desktop.py e2e 900 BOTH_SDL PROCESSORS 2)
+crossings_e2e(e2e_desktop desktop.py e2e 900 BOTH_SDL)
 crossings_e2e(e2e_sound sound.py sound 300)
 crossings_e2e(e2e_surroundings surroundings.py robust 900 PROCESSORS 2)
 # Its start-up failures run on sdl12-compat too, which picks its video driver otherwise.
