@@ -323,8 +323,9 @@ def check_pointer(_case):
         moved = time.monotonic()
         program.point_at(50, 50)
         assert h.wait_until(shown, h.WAIT_S), "the pointer did not show when the mouse moved"
+        # The pointer's 2 s is what is tested: a second on, it must still show when the answer
+        # comes back within 2 s of the movement.
         time.sleep(1.0)
-        # Still shown, when the answer comes back within 2 s of the movement.
         still = shown()
         if time.monotonic() - moved < 1.95:
             assert still, "the pointer hid within 2 s of the last movement"

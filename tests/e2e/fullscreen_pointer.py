@@ -4,7 +4,6 @@ as a place on the screen), and the game must neither show it there nor lose wher
 
 import subprocess
 import sys
-import time
 
 import desktop
 import harness as h
@@ -27,22 +26,6 @@ def click_in_fullscreen(x, point):
 def fullscreen_frame(x):
     """The game's 320x240 screen as fullscreen shows it."""
     return x.screenshot().sample(*desktop.frame_area(), h.SCREEN_W, h.SCREEN_H)
-
-
-def still_fullscreen_frame(program, x):
-    """Waits until the game stands still in fullscreen, as in the pause: two shots STILL_S apart
-    the same, with no car created between them; returns the frame."""
-    deadline = time.monotonic() + h.WAIT_S
-    first = fullscreen_frame(x)
-    while True:
-        lines = program.line_count()
-        time.sleep(h.STILL_S)
-        second = fullscreen_frame(x)
-        created = [t for t in program.texts(lines) if t.startswith("Created car")]
-        if second.data == first.data and not created:
-            return second
-        assert time.monotonic() < deadline, "the game did not stand still in fullscreen"
-        first = second
 
 
 def check_pointer_after_fullscreen(_case):
@@ -69,7 +52,7 @@ def check_pointer_after_fullscreen(_case):
                 # shows its own pointer; the pause keeps one frame for the way back.
                 subprocess.run(["xdotool", "mousemove", "300", "200"], env=x.env(), check=True)
                 program.key("space")
-                frame = still_fullscreen_frame(program, x)
+                frame = h.wait_still(program, shot=lambda: fullscreen_frame(x))
         program.close_window()
         assert program.wait_exit() == 0, "the program did not end when its window was closed"
 

@@ -604,15 +604,18 @@ def quit_from_menu(program, menu):
     raise AssertionError(f"Escape did not end the program; output: {program.texts()}")
 
 
-def wait_still(program, timeout=WAIT_S):
+def wait_still(program, timeout=WAIT_S, shot=None):
     """Waits until the game stands still, as in the pause: two shots STILL_S apart the same, with
-    no car created between them; returns the second shot."""
+    no car created between them; returns the second shot. shot takes a picture of the game (by
+    default the window's). Standing still is a span of time, so here a sleep is what is looked
+    at, not a wait for something to come."""
+    take = shot or program.shot
     deadline = time.monotonic() + timeout
-    first = program.shot()
+    first = take()
     while True:
         lines = program.line_count()
         time.sleep(STILL_S)
-        second = program.shot()
+        second = take()
         created = [t for t in program.texts(lines) if t.startswith("Created car")]
         if second.data == first.data and not created:
             return second
