@@ -1,8 +1,9 @@
 """The web page in headless Chromium through Selenium, served from 127.0.0.1 on a free port.
 
 Page(folder) serves the folder with Python's own HTTP server (a child process this harness
-starts and ends by its PID) and opens it in Debian's Chromium. The game's pixels are read from
-the canvas at 1x, exactly as the game drew them.
+starts and ends by its PID) and opens it in Debian's Chromium; Page(folder, phone=(width,
+height)) opens it as a phone shows it, at 3 device pixels per CSS pixel, with touch events. The
+game's pixels are read from the canvas at 1x, exactly as the game drew them.
 """
 import base64
 import os
@@ -14,11 +15,12 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import Image, wait_until  # noqa: E402  (the e2e tests' pictures and waits)
+from harness import Image, parse_ppm, wait_until  # noqa: E402  (the e2e tests' pictures)
 
 SKIP = 77
 WIDTH = 320
 HEIGHT = 240
+PHONE_RATIO = 3
 
 
 def skip(reason):
@@ -53,7 +55,7 @@ def wait_for(what, check, timeout=30.0):
 
 
 class Page:
-    def __init__(self, folder):
+    def __init__(self, folder, phone=None):
         for program in (CHROMIUM, CHROMEDRIVER):
             if not os.access(program, os.X_OK):
                 skip(program + " is not installed")
@@ -80,11 +82,55 @@ class Page:
             self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
             self.driver.set_script_timeout(30)
             self.url = "http://127.0.0.1:%d/index.html" % self.port
+            if phone is not None:
+                self.set_phone(*phone)
             self.driver.get(self.url)
             self.console = []
         except BaseException:
             self.close()
             raise
+
+    def stop_server(self):
+        """Ends the web server, as a network gone away would."""
+        if self.server is not None:
+            self.server.send_signal(signal.SIGTERM)
+            try:
+                self.server.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.server.kill()
+                self.server.wait()
+            self.server = None
+
+    def set_phone(self, width, height):
+        """A phone's screen of width x height CSS pixels at 3 device pixels each, touch only."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": PHONE_RATIO, "mobile": True})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                    {"enabled": True, "maxTouchPoints": 5})
+
+    def tap(self, x, y):
+        """A finger's tap at the page's point (x, y) in CSS pixels: touch events, no mouse."""
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": "touchEnd", "touchPoints": []})
+
+    def box(self, element_id):
+        """The element's box on the page: left, top, width and height in CSS pixels."""
+        return self.js("var r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                       "return [r.left, r.top, r.width, r.height];", element_id)
+
+    def tap_element(self, element_id):
+        left, top, width, height = self.box(element_id)
+        self.tap(left + width / 2, top + height / 2)
+
+    def screenshot(self):
+        """The page as the screen shows it, in device pixels, as an Image."""
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
+        out = subprocess.run(["convert", "png:-", "-alpha", "off", "-depth", "8", "ppm:-"],
+                             input=base64.b64decode(shot["data"]), check=True,
+                             capture_output=True).stdout
+        return parse_ppm(out)
 
     def _server_answers(self):
         try:
@@ -100,14 +146,7 @@ class Page:
             except Exception:
                 pass
             self.driver = None
-        if self.server is not None:
-            self.server.send_signal(signal.SIGTERM)
-            try:
-                self.server.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.server.kill()
-                self.server.wait()
-            self.server = None
+        self.stop_server()
         shutil.rmtree(self.profile, ignore_errors=True)
 
     def __enter__(self):
@@ -177,10 +216,7 @@ class Page:
         """A finger's tap at the game's pixel (x, y): touch events, no mouse."""
         px, py = self._canvas_point(x, y)
         self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
-        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
-            "type": "touchStart", "touchPoints": [{"x": px, "y": py}]})
-        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
-            "type": "touchEnd", "touchPoints": []})
+        self.tap(px, py)
 
     def set_pad(self, pressed):
         """Puts a gamepad in the browser's standard layout on the page, holding the buttons whose
