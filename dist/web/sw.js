@@ -43,10 +43,10 @@ function keepBuild() {
       return Promise.all(OTHERS.map(fetchFresh));
     }).then(function(others) {
       return caches.open(CACHE).then(function(cache) {
-        var kept = responses.map(function(response, k) {
-          return cache.put(CHECKED[k], response);
+        var kept = [cache.put('./', responses[0].clone())];
+        responses.forEach(function(response, k) {
+          kept.push(cache.put(CHECKED[k], response));
         });
-        kept.push(cache.put('./', responses[0].clone()));
         others.forEach(function(response, k) {
           kept.push(cache.put(OTHERS[k], response));
         });
