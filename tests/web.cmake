@@ -19,3 +19,5 @@ endforeach()
 # want the machine's time.
 set_tests_properties(web_play web_phone web_offline web_soak PROPERTIES PROCESSORS 2
                                                                    RESOURCE_LOCK web_browser)
+add_test(NAME web_script COMMAND ${CMAKE_SOURCE_DIR}/tests/web_script.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(web_script PROPERTIES LABELS web TIMEOUT 60)
