@@ -24,7 +24,7 @@ TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT = 0, 1, 2, 3
 # The menu's rows (x, y of a point inside each).
 TIMED_ROW, LIVES_ROW = (160, 194), (160, 211)
 CONTROLS = {"pause": "Pause", "end": "End game", "volume-down": "Volume down",
-            "volume-up": "Volume up", "fullscreen": "Fullscreen"}
+            "volume-up": "Volume up", "fullscreen": "Full screen"}
 MIN_TARGET = 48
 
 
@@ -108,8 +108,9 @@ def check_layout(page, layout):
         assert box[2] >= MIN_TARGET and box[3] >= MIN_TARGET, (element_id, box)
         assert not overlap(box, picture), (element_id, box, picture)
         assert box[0] + box[2] <= width and box[1] + box[3] <= height, (element_id, box)
-        label = page.js("return document.getElementById(arguments[0]).getAttribute('aria-label')",
-                        element_id)
+        # The accessible name of a button without a label of its own is its text.
+        label = page.js("var e = document.getElementById(arguments[0]);"
+                        "return e.getAttribute('aria-label') || e.textContent", element_id)
         assert label == name, (element_id, label)
     # The menu stands still: each game pixel is one s x s square of the screen's pixels.
     frame = page.frame()
