@@ -18,8 +18,8 @@ function digest(buffer) {
   return crypto.subtle.digest('SHA-256', buffer).then(hex);
 }
 
-function fetchFresh(name) {
-  return fetch(new Request(name, {cache: 'reload'})).then(function(response) {
+function fetchFile(name, mode) {
+  return fetch(new Request(name, {cache: mode})).then(function(response) {
     if (!response.ok) {
       throw new Error(name + ': ' + response.status);
     }
@@ -27,21 +27,29 @@ function fetchFresh(name) {
   });
 }
 
-// Fetches the build's files past the browser's HTTP cache, checks them against the version and
-// keeps them; a file missing or from another build fails the install, and the build before
-// stays in use.
-function keepBuild() {
-  return Promise.all(CHECKED.map(fetchFresh)).then(function(responses) {
+// Fetches the build's files (mode 'default': as the page just loaded them, where the HTTP cache
+// still holds them; 'reload': from the server), checks them against the version and keeps them.
+// Files from another build give null; a file missing fails the install, and the build
+// before stays in use.
+function keepBuild(mode) {
+  return Promise.all(CHECKED.map(function(name) {
+    return fetchFile(name, mode);
+  })).then(function(responses) {
     return Promise.all(responses.map(function(response) {
       return response.clone().arrayBuffer().then(digest);
     })).then(function(digests) {
       return digest(new TextEncoder().encode(digests.join(' ')));
     }).then(function(version) {
       if (version != VERSION) {
-        throw new Error('the files on the server are not build ' + VERSION);
+        return null;
       }
-      return Promise.all(OTHERS.map(fetchFresh));
+      return Promise.all(OTHERS.map(function(name) {
+        return fetchFile(name, mode);
+      }));
     }).then(function(others) {
+      if (others === null) {
+        return null;
+      }
       return caches.open(CACHE).then(function(cache) {
         var kept = [cache.put('./', responses[0].clone())];
         responses.forEach(function(response, k) {
@@ -51,13 +59,22 @@ function keepBuild() {
           kept.push(cache.put(OTHERS[k], response));
         });
         return Promise.all(kept);
+      }).then(function() {
+        return true;
       });
     });
   });
 }
 
+// The files the browser holds may be older than the server's; the server's must be this build.
 self.addEventListener('install', function(event) {
-  event.waitUntil(keepBuild());
+  event.waitUntil(keepBuild('default').then(function(kept) {
+    return kept || keepBuild('reload');
+  }).then(function(kept) {
+    if (!kept) {
+      throw new Error('the files on the server are not build ' + VERSION);
+    }
+  }));
 });
 
 // Once in charge, the builds before are dropped.

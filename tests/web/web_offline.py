@@ -1,4 +1,4 @@
-"""The web page offline and when it cannot start, on a phone (touch only): once opened, the page
+"""The web page offline and when it cannot start, on a phone (touch only): once played, the page
 opens again and plays with its server stopped; without index.data it says, within a few
 seconds, that index.data did not load; opened from disk it says how to serve it.
 
@@ -29,7 +29,9 @@ def invitation(page):
 def check_offline(folder):
     with web.Page(folder, phone=PHONE) as page:
         web.wait_for("the start overlay", lambda: invitation(page), timeout=30)
-        # The worker takes charge of the page once it has kept the build's files.
+        page.tap_element("start")
+        # The page hands its files to the worker once the player starts; the worker takes
+        # charge of the page once it has kept them.
         web.wait_for("the service worker to keep the page", lambda: page.js(
             "return !!navigator.serviceWorker.controller"), timeout=30)
         page.stop_server()
