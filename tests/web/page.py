@@ -13,9 +13,11 @@ import socket
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import Image, parse_ppm, wait_until  # noqa: E402  (the e2e tests' pictures)
+from harness import (Image, load_picture, match_fraction, parse_ppm,  # noqa: E402
+                     tile_shows, wait_until)
 
 SKIP = 77
 WIDTH = 320
@@ -36,6 +38,11 @@ try:
 except ImportError:
     skip("python3-selenium is not installed")
 
+# The game's own pictures, as the checks compare the canvas with them.
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "images")
+PICTURES = {name: load_picture(os.path.join(DATA, name + ".png"))
+            for name in ("quillworks", "menu", "bg", "roadvert", "roadhorz")}
+
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 
@@ -52,6 +59,46 @@ def wait_for(what, check, timeout=30.0):
     if not value:
         raise AssertionError("timed out waiting for " + what)
     return value
+
+
+def shows(page, name, needed=0.9, step=4):
+    """Whether the canvas shows the game's picture name (at least the fraction needed)."""
+    frame = page.frame()
+    return frame is not None and match_fraction(frame, PICTURES[name], step=step) >= needed
+
+
+def wait_shows(page, name, what, needed=0.9, timeout=20.0):
+    wait_for(what, lambda: shows(page, name, needed), timeout)
+
+
+def tile(page, k):
+    """Which road crossing k's tile shows open: 'vertical', 'horizontal' or None."""
+    frame = page.frame()
+    for setting, picture in (("vertical", "roadvert"), ("horizontal", "roadhorz")):
+        if tile_shows(frame, k, PICTURES[picture]):
+            return setting
+    return None
+
+
+def frames_shown(page):
+    return page.js("return Module.framesShown || 0")
+
+
+def frames_stop(page):
+    """Whether the game shows no new frame for a second (a frame comes every 25 ms)."""
+    before = frames_shown(page)
+    time.sleep(1.0)
+    return frames_shown(page) == before
+
+
+def count_lines(page, text):
+    return sum(1 for line in page.lines() if text in line)
+
+
+def tap_game(page, x, y):
+    """A finger on the game's pixel (x, y), wherever the page shows the picture."""
+    left, top, width, height = page.box("canvas")
+    page.tap(left + (x + 0.5) * width / WIDTH, top + (y + 0.5) * height / HEIGHT)
 
 
 class Page:

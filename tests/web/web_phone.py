@@ -10,15 +10,12 @@ Usage: web_phone.py PAGE_DIR
 """
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page as web  # noqa: E402
-from harness import TILES, TILE_W, TILE_H, load_picture, match_fraction, tile_shows  # noqa: E402
+from page import count_lines, frames_stop, tap_game, tile, wait_shows  # noqa: E402
+from harness import TILES, TILE_W, TILE_H  # noqa: E402
 
-DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "images")
-PICTURES = {name: load_picture(os.path.join(DATA, name + ".png"))
-            for name in ("quillworks", "menu", "bg", "roadvert", "roadhorz")}
 PORTRAIT, LANDSCAPE = (390, 844), (844, 390)
 TOP_LEFT, TOP_RIGHT, BOTTOM_LEFT, BOTTOM_RIGHT = 0, 1, 2, 3
 # The menu's rows (x, y of a point inside each).
@@ -28,46 +25,12 @@ CONTROLS = {"pause": "Pause", "end": "End game", "volume-down": "Volume down",
 MIN_TARGET = 48
 
 
-def shows(page, name, needed=0.9):
-    frame = page.frame()
-    return frame is not None and match_fraction(frame, PICTURES[name], step=4) >= needed
-
-
-def wait_shows(page, name, what, needed=0.9, timeout=20.0):
-    web.wait_for(what, lambda: shows(page, name, needed), timeout)
-
-
-def tile(page, k):
-    frame = page.frame()
-    for setting, picture in (("vertical", "roadvert"), ("horizontal", "roadhorz")):
-        if tile_shows(frame, k, PICTURES[picture]):
-            return setting
-    return None
-
-
-def frames_shown(page):
-    return page.js("return Module.framesShown || 0")
-
-
-def frames_stop(page):
-    """Whether the game shows no new frame for a second (a frame comes every 25 ms)."""
-    before = frames_shown(page)
-    time.sleep(1.0)
-    return frames_shown(page) == before
-
-
 def games_started(page):
-    return sum(1 for line in page.lines() if "Starting game" in line)
+    return count_lines(page, "Starting game")
 
 
 def music_volume(page):
     return page.js("return SDL.music.audio ? SDL.music.audio.volume : null")
-
-
-def tap_game(page, x, y):
-    """A finger on the game's pixel (x, y)."""
-    left, top, width, height = page.box("canvas")
-    page.tap(left + (x + 0.5) * width / web.WIDTH, top + (y + 0.5) * height / web.HEIGHT)
 
 
 def check_start_by_tap(page):

@@ -11,6 +11,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page as web  # noqa: E402
+from page import count_lines, frames_shown  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 
 # Before the sleep reused its channel, a game added about 750 listeners and 125 KB of heap a
@@ -22,12 +23,8 @@ BURST = 1000
 START_WITHIN = 2.0
 
 
-def frames_shown(page):
-    return page.js("return Module.framesShown || 0")
-
-
 def games_started(page):
-    return sum(1 for line in page.lines() if "Starting game" in line)
+    return count_lines(page, "Starting game")
 
 
 def memory(page):
@@ -74,8 +71,10 @@ def check_burst(page):
     burst = ActionChains(page.driver)
     for _ in range(BURST):
         burst.key_down("b").key_up("b")
+    sent = time.monotonic()
     burst.perform()
     began = time.monotonic()
+    print(f"{BURST} key presses sent in {began - sent:.2f} s")
     page.press(web.Keys.SPACE)
     web.wait_for("Start to resume after the burst", lambda: runs(page), timeout=30)
     resumed = time.monotonic() - began
