@@ -3,10 +3,12 @@
 #pragma once
 
 #include "game_state.h"
+#include "play_game.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 // The lane lines as the road layout gives them: x of vertical movers, y of horizontal ones, by
@@ -115,4 +117,12 @@ inline void check_frame(const GameState &before, const GameState &game) {
             ASSERT_NE(game.quit, 0) << "no lives left";
         }
     }
+}
+
+// Runs one frame of a set-up game and checks it against the state before it with check_frame.
+inline void run_checked_frame(GameState &game, const GameMedia &media) {
+    GameState before;
+    std::memcpy(&before, &game, sizeof before);
+    run_frame(game, media);
+    check_frame(before, game);
 }

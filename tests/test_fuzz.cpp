@@ -93,10 +93,7 @@ TEST_F(Fuzz, RandomButtonStreamsKeepEveryInvariantInEveryFrame) {
         for (; game.quit == 0 && frame < frames; frame++) {
             SCOPED_TRACE("frame " + std::to_string(frame));
             push_random_buttons(random);
-            GameState before;
-            std::memcpy(&before, &game, sizeof before);
-            run_frame(game, media);
-            check_frame(before, game);
+            run_checked_frame(game, media);
             if (HasFatalFailure()) {
                 tear_down_game(game, media);
                 return;

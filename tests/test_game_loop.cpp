@@ -341,10 +341,7 @@ TEST_F(GameLoop, LongRandomGamesKeepTheirInvariantsEveryFrame) {
             if (presses() % 4 == 0) {
                 press(buttons[presses() % (sizeof buttons / sizeof buttons[0])]);
             }
-            GameState before;
-            std::memcpy(&before, &game, sizeof before);
-            run_frame(game, media);
-            check_frame(before, game);
+            run_checked_frame(game, media);
             if (HasFatalFailure()) {
                 tear_down_game(game, media);
                 return;
