@@ -23,6 +23,9 @@ constexpr int SHORT_FRAMES = 300;
 constexpr int LONG_FRAMES = 2400;
 constexpr int LONG_EVERY = 10;
 constexpr int QUIT_ONE_IN = 4000;
+// A timed game's clock as the player knows it: 60 seconds of 40 frames each.
+constexpr int CLOCK_SECONDS = 60;
+constexpr int FRAMES_A_SECOND = 40;
 
 // Lane lines: x of vertical movers and y of horizontal ones, by direction and lane.
 constexpr int LANE_LINE[4][2] = {{126, 196}, {113, 183}, {96, 150}, {83, 138}};
@@ -132,7 +135,7 @@ void check_frame(const GameState &before, const GameState &game) {
         ASSERT_EQ(junction.occupied, 0);
     }
     if (game.mode == MODE_TIMED) {
-        ASSERT_EQ(game.timeLeft, START_TIME - game.frameCount / FRAMES_PER_SECOND);
+        ASSERT_EQ(game.timeLeft, CLOCK_SECONDS - game.frameCount / FRAMES_A_SECOND);
         if (game.timeLeft == 0) {
             ASSERT_NE(game.quit, 0) << "the clock ran out";
         }
