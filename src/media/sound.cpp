@@ -6,6 +6,7 @@
 #include "platform.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 
 int masterVolume = START_VOLUME;
 
@@ -73,6 +74,16 @@ void stop_music(Mix_Music *music) {
     if (music != NULL) {
         Mix_FreeMusic(music);
     }
+}
+
+// Runs among exit()'s handlers, which come before the libraries' destructors. Closing a mixer
+// that is closed already does nothing.
+static void close_mixer() {
+    Mix_CloseAudio();
+}
+
+void close_mixer_at_exit() {
+    atexit(close_mixer);
 }
 
 void play_jingle(const char *path) {

@@ -25,6 +25,12 @@ Mix_Music *start_music(const char *path);
 // Halts and releases music made by start_music; null is allowed.
 void stop_music(Mix_Music *music);
 
+// Has the mixer closed whenever the process ends through exit(), before the libraries' own
+// clean-up runs; called by the shell once the mixer has been opened. Xlib ends the process with
+// exit() when the X server goes away (a desktop session ending), and the audio thread must not
+// go on mixing while sdl12-compat unloads SDL 2 under it.
+void close_mixer_at_exit();
+
 // Plays a WAV once on the first free channel; the sample is kept for the rest of the run.
 // Silence when the file is not a WAV the mixer converts safely (is_safe_jingle in data_file.h).
 void play_jingle(const char *path);

@@ -3,6 +3,7 @@
 
 #include "platform.h"
 #include "screen.h"
+#include "sound.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -143,6 +144,7 @@ int create_screen() {
 
 int init_audio() {
     Mix_OpenAudio(AUDIO_RATE, AUDIO_S16LSB, AUDIO_CHANNELS, AUDIO_BUFFER);
+    close_mixer_at_exit();
     return 0;
 }
 
