@@ -33,7 +33,7 @@ bool joystick_has_controller_layout();
 bool pointer_follows_mouse();
 
 // Desktop build only: the largest whole scale at which a width x height window, with room for
-// its frame and the desktop's panels, fits a desktop of the given size; at least 1.
+// its frame and the desktop's panels, fits a desktop of the given size; at least 1, at most 5.
 int window_scale(int width, int height, int desktopWidth, int desktopHeight);
 
 #endif

@@ -20,6 +20,12 @@ static const int FIRST_COMPAT_PATCH = 50;
 static const int WINDOW_ROOM_X = 16;
 static const int WINDOW_ROOM_Y = 80;
 
+// The largest scale chosen for the player: without a GPU, SDL 2's renderer spends CPU time on
+// every window pixel, so a 1600x1200 frame costs about 1.4 times a 1280x960 one and an 8x frame
+// 3.6 times, too much for a 25 ms frame on a busy machine (bench/RESULTS.md). A scale of the
+// player's own in SDL12COMPAT_WINDOW_SCALING may be larger.
+static const int MAX_WINDOW_SCALE = 5;
+
 // sdl12-compat runs on this SDL 2, which follows pads as they come and go.
 static const char *const SDL2_LIBRARY = "libSDL2-2.0.so.0";
 
@@ -56,6 +62,9 @@ int window_scale(int width, int height, int desktopWidth, int desktopHeight) {
     int across = (desktopWidth - WINDOW_ROOM_X) / width;
     int down = (desktopHeight - WINDOW_ROOM_Y) / height;
     int scale = across < down ? across : down;
+    if (scale > MAX_WINDOW_SCALE) {
+        return MAX_WINDOW_SCALE;
+    }
     return scale > 1 ? scale : 1;
 }
 
