@@ -29,6 +29,11 @@ SDL_Joystick *reopen_joystick();
 // them.
 bool joystick_has_controller_layout();
 
+// Turns fullscreen on or off for the window of the video mode. Fullscreen shows the picture at
+// the largest whole scale that fits the screen, in black borders: on sdl12-compat through SDL 2's
+// integer scaling of the window's renderer; classic SDL and the console keep it at 1x, centred.
+void toggle_fullscreen();
+
 // Whether the mouse pointer may show while the mouse moves.
 bool pointer_follows_mouse();
 

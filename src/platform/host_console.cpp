@@ -22,6 +22,10 @@ bool joystick_has_controller_layout() {
     return false;
 }
 
+void toggle_fullscreen() {
+    SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
+}
+
 bool pointer_follows_mouse() {
     return false;
 }

@@ -134,7 +134,7 @@ static bool translate_key(SDL_Event *event) {
     }
     if (is_fullscreen_key(event->key.keysym.sym, event->key.keysym.mod)) {
         if (down) {
-            SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
+            toggle_fullscreen();
             pointerSettling = true;
         }
         return false;
