@@ -1,6 +1,7 @@
 // The console's side of the platform driver: SDL as it comes, the pad as joystick 0 with its
 // 19 buttons, and no pointer on the screen.
 #include "host.h"
+#include "platform.h"
 
 void set_sdl_defaults() {}
 
@@ -21,6 +22,8 @@ SDL_Joystick *reopen_joystick() {
 bool joystick_has_controller_layout() {
     return false;
 }
+
+void video_mode_refused() {}
 
 void toggle_fullscreen() {
     SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());

@@ -1,17 +1,24 @@
 // The desktop's side of the platform driver: sdl12-compat's sharp, scaled window and its
 // game-controller layout for gamepads, set unless the user set them, pads plugged in while the
-// game runs, fullscreen at a whole scale, and the mouse pointer. The desktop's size comes from
-// SDL 1.2.10 and newer, so this file stays out of the console build.
+// game runs, fullscreen at a whole scale, the start again on classic SDL where sdl12-compat sets
+// no video mode, and the mouse pointer. The desktop's size comes from SDL 1.2.10 and newer, so this
+// file stays out of the console build.
 #include "host.h"
+#include "platform.h"
 
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 static const char *const SCALE_METHOD = "SDL12COMPAT_SCALE_METHOD";
 static const char *const WINDOW_SCALING = "SDL12COMPAT_WINDOW_SCALING";
 static const char *const GAME_CONTROLLERS = "SDL12COMPAT_USE_GAME_CONTROLLERS";
+// Set by the crossings command to the folder of sdl12-compat when it alone chose the library path.
+static const char *const CLASSIC_FALLBACK = "CROSSINGS_CLASSIC_SDL_FALLBACK";
+static const char *const LIBRARY_PATH = "LD_LIBRARY_PATH";
+static const char *const OWN_PROGRAM = "/proc/self/exe";
 
 // sdl12-compat numbers itself 1.2.50 and up; classic SDL 1.2 ended at 1.2.15.
 static const int FIRST_COMPAT_PATCH = 50;
@@ -25,6 +32,9 @@ static const int WINDOW_ROOM_Y = 80;
 // 3.6 times, too much for a 25 ms frame on a busy machine (bench/RESULTS.md). A scale of the
 // player's own in SDL12COMPAT_WINDOW_SCALING may be larger.
 static const int MAX_WINDOW_SCALE = 5;
+
+// Room for the program's own path.
+static const size_t PATH_MAX_SIZE = 4096;
 
 // sdl12-compat runs on this SDL 2, which follows pads as they come and go.
 static const char *const SDL2_LIBRARY = "libSDL2-2.0.so.0";
@@ -212,6 +222,29 @@ void toggle_fullscreen() {
     SDL_Surface *surface = SDL_GetVideoSurface();
     SDL_WM_ToggleFullScreen(surface);
     set_integer_scale(surface != NULL && (surface->flags & SDL_FULLSCREEN) != 0);
+}
+
+// sdl12-compat sets no video mode where SDL 2 has no renderer for the display (an 8-bit X
+// screen), and classic SDL does. The new process starts without the command's library path, so
+// it runs on classic SDL and cannot come here again.
+void video_mode_refused() {
+    const char *chosen = getenv(CLASSIC_FALLBACK);
+    const char *path = getenv(LIBRARY_PATH);
+    if (!on_sdl12_compat() || chosen == NULL || path == NULL || strcmp(chosen, path) != 0) {
+        return;
+    }
+    // SDL's threads end here, so the environment may change.
+    SDL_Quit();
+    unsetenv(CLASSIC_FALLBACK);
+    unsetenv(LIBRARY_PATH);
+    char program[PATH_MAX_SIZE];
+    ssize_t length = readlink(OWN_PROGRAM, program, sizeof program - 1);
+    if (length <= 0) {
+        return;
+    }
+    program[length] = '\0';
+    fflush(stdout);
+    execl(OWN_PROGRAM, program, static_cast<char *>(NULL));
 }
 
 bool pointer_follows_mouse() {

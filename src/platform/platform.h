@@ -51,6 +51,12 @@ void set_quit_handler(void (*handler)());
 // the video mode is set.
 void set_up_window(int width, int height);
 
+// Called when the video mode is refused, before that is reported. Where the crossings command
+// put the game on sdl12-compat by its own choice (CROSSINGS_CLASSIC_SDL_FALLBACK names the folder
+// it put on the library path), it starts the game again on classic SDL in place of this process
+// and does not return; everywhere else it returns at once.
+void video_mode_refused();
+
 // Replaces the process with the console's menu launcher in /usr/gp2x; returns only when that
 // fails (at once where /usr/gp2x is missing).
 void launch_menu();

@@ -112,4 +112,6 @@ void set_quit_handler(void (*)()) {}
 
 void set_up_window(int, int) {}
 
+void video_mode_refused() {}
+
 void launch_menu() {}

@@ -162,6 +162,8 @@ void set_up_window(int, int) {
     SDL_WM_SetCaption("crossings", "crossings");
 }
 
+void video_mode_refused() {}
+
 void launch_menu() {
     fflush(stdout);
     web_show_goodbye();

@@ -134,6 +134,7 @@ int create_screen() {
     SDL_Surface *surface =
         SDL_SetVideoMode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_DEPTH, SDL_HWSURFACE | SDL_DOUBLEBUF);
     if (surface == NULL) {
+        video_mode_refused();
         puts("Error creating screen");
         return -1;
     }
