@@ -61,7 +61,7 @@ TEST_F(Pad, PadPluggedOutAndInAgainIsReadAgain) {
     EXPECT_EQ(poll_pad(), held);
     detach();
     for (const Seen &seen : poll_pad()) {
-        EXPECT_EQ(seen.type, SDL_JOYBUTTONUP) << "pressed as the pad went: " << seen;
+        EXPECT_EQ(seen.type, INPUT_RELEASE) << "pressed as the pad went: " << seen;
     }
     forget_input();
     EXPECT_EQ(poll_pad(), std::vector<Seen>{}) << "held after the pad went";

@@ -1,7 +1,7 @@
 // The console's side of the platform driver: SDL as it comes, the pad as joystick 0 with its
 // 19 buttons, and no pointer on the screen.
+#include "driver.h"
 #include "host.h"
-#include "platform.h"
 
 void set_sdl_defaults() {}
 

@@ -3,8 +3,8 @@
 // game runs, fullscreen at a whole scale, the start again on classic SDL where sdl12-compat sets
 // no video mode, and the mouse pointer. The desktop's size comes from SDL 1.2.10 and newer, so this
 // file stays out of the console build.
+#include "driver.h"
 #include "host.h"
-#include "platform.h"
 
 #include <dlfcn.h>
 #include <stdio.h>
