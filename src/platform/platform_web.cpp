@@ -92,8 +92,7 @@ int poll_event(Input *input) {
     if (pausable && web_page_hidden()) {
         // Hidden while a game runs: Start, as the player would press it, and the game pauses.
         pausable = false;
-        queue_input(pending, INPUT_PRESS, BUTTON_START);
-        queue_input(pending, INPUT_RELEASE, BUTTON_START);
+        queue_tap(pending, BUTTON_START);
     }
     queue_pad_changes();
     SDL_Event raw;
