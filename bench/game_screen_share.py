@@ -13,17 +13,11 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import harness as h  # noqa: E402
+from present_scale import cpu_seconds  # noqa: E402
 
 # The screen, and the player's own scale where one is set.
 SETTINGS = (("1920x1080x24", None), ("3840x2160x24", None), ("3840x2160x24", "8"))
 GAME_S = 10.0
-TICKS = os.sysconf("SC_CLK_TCK")
-
-
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICKS
 
 
 def main():

@@ -10,6 +10,9 @@ import statistics
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import harness as h  # noqa: E402
+
 DESKTOP = "3840x2160x24"
 SCALES = range(1, 9)
 TICKS = os.sysconf("SC_CLK_TCK")
@@ -20,20 +23,6 @@ def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as stat:
         fields = stat.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / TICKS
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", DESKTOP,
-                             "-nolisten", "tcp", "-noreset", "-fp", "built-ins"],
-                            pass_fds=[write_end], stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as pipe:
-        number = pipe.readline().strip()
-    if not number:
-        raise RuntimeError("Xvfb did not start")
-    return proc, ":" + number
 
 
 def table(runs):
@@ -54,9 +43,9 @@ def table(runs):
 def main():
     program, compat, run_count = sys.argv[1], sys.argv[2], int(sys.argv[3])
     frames = int(sys.argv[4]) if len(sys.argv) > 4 else 400
-    xvfb, display = start_xvfb()
     runs = []
-    try:
+    with h.XServer(screens=[DESKTOP]) as x:
+        xvfb, display = x.proc, x.display
         for run in range(run_count):
             for scale in SCALES:
                 env = dict(os.environ, DISPLAY=display, LD_LIBRARY_PATH=compat,
@@ -71,9 +60,6 @@ def main():
                 print(line, file=sys.stderr, flush=True)
                 runs.append({key: float(value) for key, value in
                              (word.split("=", 1) for word in line.split())})
-    finally:
-        xvfb.terminate()
-        xvfb.wait()
     table(runs)
 
 
