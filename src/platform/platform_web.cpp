@@ -130,8 +130,7 @@ int poll_event(Input *input) {
     if (pausable && web_page_hidden()) {
         // Hidden while a game runs: Start, as the player would press it, and the game pauses.
         pausable = false;
-        queue_input(pending, INPUT_PRESS, BUTTON_START);
-        queue_input(pending, INPUT_RELEASE, BUTTON_START);
+        queue_tap(pending, BUTTON_START);
     }
     queue_pad_changes();
     while (pending.count == 0 && translate_page_press()) {
@@ -181,6 +180,8 @@ void sleep_ms(Uint32 ms) {
 void set_up_window(int, int) {
     SDL_WM_SetCaption("crossings", "crossings");
 }
+
+void video_mode_refused() {}
 
 void run_console_launcher() {
     fflush(stdout);
