@@ -64,7 +64,8 @@ int main(int argc, char **argv) {
         return 1;
     }
     GameState game{};
-    if (!fill_the_road(game)) {
+    GameMedia media{};
+    if (!fill_the_road(game, media)) {
         std::fprintf(stderr, "bench_arm_frames: the road did not fill up\n");
         return 1;
     }
@@ -80,7 +81,7 @@ int main(int argc, char **argv) {
         for (int frame = 0; frame < frames; frame++) {
             press_all_crossings(frame);
             game.timeLeft = START_TIME;
-            run_frame(game);
+            run_frame(game, media);
             carFrames += stretch * active_cars(game);
         }
     }
@@ -90,20 +91,20 @@ int main(int argc, char **argv) {
     fill_screen(nullptr, 0, 0, 0);
     mark(BACKGROUND, true);
     for (int k = 0; k < frames; k++) {
-        draw_sprite(game.background, nullptr, nullptr);
+        draw_sprite(media.background, nullptr, nullptr);
     }
     mark(BACKGROUND, false);
     const Uint32 keyed = screen_sum();
 
     // The same picture with SDL's run-length encoding of its colour key, which SDL makes at the
     // first blit (before the stretch).
-    SDL_SetColorKey(game.background, SDL_SRCCOLORKEY | SDL_RLEACCEL,
-                    game.background->format->colorkey);
+    SDL_SetColorKey(media.background, SDL_SRCCOLORKEY | SDL_RLEACCEL,
+                    media.background->format->colorkey);
     fill_screen(nullptr, 0, 0, 0);
-    draw_sprite(game.background, nullptr, nullptr);
+    draw_sprite(media.background, nullptr, nullptr);
     mark(BACKGROUND_RLE, true);
     for (int k = 0; k < frames; k++) {
-        draw_sprite(game.background, nullptr, nullptr);
+        draw_sprite(media.background, nullptr, nullptr);
     }
     mark(BACKGROUND_RLE, false);
     const bool sameBlit = screen_sum() == keyed;
@@ -124,7 +125,7 @@ int main(int argc, char **argv) {
     }
     mark(RULES, false);
 
-    tear_down_game(game);
+    tear_down_game(game, media);
     std::fprintf(stderr, "frames=%d mean_cars=%.2f rle_same_pixels=%d\n", frames,
                  static_cast<double>(carFrames) / frames, sameBlit ? 1 : 0);
     return 0;

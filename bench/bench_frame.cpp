@@ -17,7 +17,8 @@ int main(int argc, char **argv) {
         return 1;
     }
     GameState full{};
-    if (!fill_the_road(full)) {
+    GameMedia media{};
+    if (!fill_the_road(full, media)) {
         std::fprintf(stderr, "bench_frame: the road did not fill up\n");
         return 1;
     }
@@ -29,7 +30,7 @@ int main(int argc, char **argv) {
     benchmark::RegisterBenchmark("game_frame_30_cars", [&](benchmark::State &state) {
         for (auto _ : state) {
             game = full;
-            run_frame(game);
+            run_frame(game, media);
         }
         state.counters["cars"] = cars;
     });
@@ -43,6 +44,6 @@ int main(int argc, char **argv) {
     });
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    tear_down_game(full);
+    tear_down_game(full, media);
     return 0;
 }

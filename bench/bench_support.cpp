@@ -44,18 +44,13 @@ void run_rules_frame(GameState &game) {
     update_difficulty(game);
     scan_occupancy(game);
     switch_junctions(game);
-    for (int slot = 0; slot < CAR_SLOTS; slot++) {
-        spawn_car(game, slot);
-        if (game.cars[slot].active == 1) {
-            move_car(game, slot);
-        }
-    }
+    update_cars(game);
     format_status(game);
     end_frame(game);
 }
 
-bool fill_the_road(GameState &game) {
-    if (!set_up_game(game, MODE_TIMED)) {
+bool fill_the_road(GameState &game, GameMedia &media) {
+    if (!set_up_game(game, media, MODE_TIMED)) {
         return false;
     }
     for (int frame = 0; frame < MAX_FILL_FRAMES; frame++) {

@@ -2,7 +2,7 @@
 // timed game whose thirty car slots are all on the road.
 #pragma once
 
-#include "game_state.h"
+#include "play_game.h"
 
 #include <ctime>
 
@@ -18,8 +18,8 @@ void run_rules_frame(GameState &game);
 
 // Sets up a timed game and plays it without a player, the clock held, until every slot has a car
 // (the vertical roads queue up at the crossings, the horizontal ones keep flowing). Returns false
-// when that does not happen; the game then still needs its teardown.
-bool fill_the_road(GameState &game);
+// when that does not happen; the game then still needs its teardown with the same media.
+bool fill_the_road(GameState &game, GameMedia &media);
 
 int active_cars(const GameState &game);
 

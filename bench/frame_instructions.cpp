@@ -12,7 +12,8 @@ int main() {
         return 1;
     }
     GameState game{};
-    if (!fill_the_road(game)) {
+    GameMedia media{};
+    if (!fill_the_road(game, media)) {
         std::fprintf(stderr, "bench_frame_instructions: the road did not fill up\n");
         return 1;
     }
@@ -21,11 +22,11 @@ int main() {
     long carFrames = 0;
     int frames = 0;
     while (game.quit == 0) {
-        run_frame(game);
+        run_frame(game, media);
         carFrames += active_cars(game);
         frames++;
     }
-    tear_down_game(game);
+    tear_down_game(game, media);
     std::fprintf(stderr, "frames=%d mean_cars=%.2f\n", frames,
                  static_cast<double>(carFrames) / frames);
     return 0;

@@ -31,9 +31,10 @@ for file in "$CROSSINGS_BINDIR/crossings" "$CROSSINGS_PROGRAMDIR/crossings" \
 done
 [ -x "$usr/$CROSSINGS_BINDIR/crossings" ] || fail "the crossings command is not executable"
 
-if command -v desktop-file-validate >/dev/null 2>&1; then
-    desktop-file-validate "$share/applications/$app_id.desktop" || fail "bad desktop entry"
-fi
+# scripts/test installs desktop-file-utils: without it the menu entry would go unchecked.
+command -v desktop-file-validate >/dev/null 2>&1 ||
+    fail "desktop-file-validate not found; install desktop-file-utils"
+desktop-file-validate "$share/applications/$app_id.desktop" || fail "bad desktop entry"
 if command -v appstreamcli >/dev/null 2>&1; then
     appstreamcli validate-tree --no-net "$usr" || fail "bad AppStream data"
 fi

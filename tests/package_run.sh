@@ -3,7 +3,7 @@
 # checks it with lintian and dpkg-deb, and starts the crossings command of a dpkg -x tree under
 # SDL's dummy drivers. As root it also installs the package with apt-get, plays crossings from PATH
 # and from its menu entry's Exec line to the menu and out under Xvfb, purges it and checks that
-# nothing is left behind.
+# nothing is left behind; not as root it exits 77 (skipped) once the rest has passed.
 # Called by ctest (tests/install.cmake): package_run.sh SOURCE_DIR WORK_DIR VERSION PYTHON.
 set -eu
 unset CDPATH
@@ -95,7 +95,7 @@ echo "package_run: the unpacked package starts from another directory"
 
 if [ "$(id -u)" -ne 0 ]; then
     echo "package_run: not root, so the package is not installed with apt-get"
-    exit 0
+    exit 77
 fi
 dpkg-query -W -f='${Status}\n' crossings 2>/dev/null | grep -qv "not-installed" &&
     fail "crossings is already installed here; purge it to run this test"

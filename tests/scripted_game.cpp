@@ -2,6 +2,7 @@
 // ARM): the menu, a timed game and a lives game played by a fixed script of presses and clicks
 // on the fake clock, with the game's own output lines, a checksum of every shown frame and the
 // final scores on standard output. Two builds that agree print the same text.
+#include "null_pad.h"
 #include "platform.h"
 #include "platform_null.h"
 #include "play_game.h"
@@ -40,12 +41,7 @@ std::uint32_t screen_checksum() {
     return hash;
 }
 
-void press(int button) {
-    null_push_button(button, true);
-    null_push_button(button, false);
-}
-
-// The script of one frame in a timed game: every crossing switched in turn, clicks on the tiles,
+// The script of one frame in a timed game: every junction switched in turn, clicks on the tiles,
 // the volume both ways, and one pause.
 void timed_script(int frame) {
     if (frame % 23 == 0) {
@@ -78,7 +74,8 @@ void lives_script(int frame) {
 // final score as the shell gets it.
 int play_scripted(int mode, void (*script)(int)) {
     GameState game = GameState();
-    if (!set_up_game(game, mode)) {
+    GameMedia media = GameMedia();
+    if (!set_up_game(game, media, mode)) {
         std::printf("no game in mode %d\n", mode);
         return 0;
     }
@@ -86,12 +83,12 @@ int play_scripted(int mode, void (*script)(int)) {
     int frame = 0;
     while (game.quit == 0 && frame < MAX_FRAMES) {
         script(frame);
-        run_frame(game);
+        run_frame(game, media);
         std::printf("frame %d score %d lives %d checksum %08x\n", frame, game.score, game.lives,
                     static_cast<unsigned>(screen_checksum()));
         frame++;
     }
-    int score = tear_down_game(game);
+    int score = tear_down_game(game, media);
     std::printf("final score %d after %d frames\n", score, frame);
     return score;
 }

@@ -1,18 +1,18 @@
 # Tests of the program shell, the presentation services and the desktop platform driver.
 crossings_gtest(test_media SOURCES test_media.cpp
-                LIBS crossings_shell crossings_media crossings_platform_sdl)
-crossings_gtest(test_platform SOURCES test_platform.cpp LIBS crossings_shell crossings_media crossings_platform_sdl)
+                LIBS crossings_shell crossings_media crossings_platform)
+crossings_gtest(test_platform SOURCES test_platform.cpp LIBS crossings_shell crossings_media crossings_platform)
 # A virtual SDL 2 pad read through the game's start-up and poll, on sdl12-compat (the cases skip
 # where it is not installed).
 crossings_gtest(test_pad SOURCES test_pad.cpp
-                LIBS crossings_shell crossings_media crossings_platform_sdl ${CMAKE_DL_LIBS}
+                LIBS crossings_shell crossings_media crossings_platform ${CMAKE_DL_LIBS}
                 ENVIRONMENT "LD_LIBRARY_PATH=${CROSSINGS_SDL12COMPAT_DIR}")
 # Virtual pads plugged in and out while the game runs, on sdl12-compat (skipped without it).
 crossings_gtest(test_pad_plug SOURCES test_pad_plug.cpp
-                LIBS crossings_shell crossings_media crossings_platform_sdl ${CMAKE_DL_LIBS}
+                LIBS crossings_shell crossings_media crossings_platform ${CMAKE_DL_LIBS}
                 LABELS robust ENVIRONMENT "LD_LIBRARY_PATH=${CROSSINGS_SDL12COMPAT_DIR}")
 crossings_gtest(test_menu SOURCES test_menu.cpp
-                LIBS crossings_shell crossings_media crossings_platform_sdl)
+                LIBS crossings_shell crossings_media crossings_platform)
 
 
 # Tests of the checks made on data files before they are loaded.

@@ -253,33 +253,58 @@ TEST(DataFile, JinglesHoldAtMostTenSecondsAndFourMiB) {
     }
 }
 
+// Jingle formats around the check's bounds and past them, for the tests that ask the check which
+// ones it takes: 8- and 16-bit, one to three channels, and rates from 500 Hz (SDL's conversion to
+// 96 kHz then needs one step more than its table holds) to 1536 kHz (one more down to 8 kHz).
+const unsigned PROBE_BITS[] = {8, 16};
+const unsigned PROBE_CHANNELS[] = {1, 2, 3};
+const uint32_t PROBE_RATES[] = {500,   3999,  4000,   11025,  22050,  44100,
+                                48000, 96000, 192000, 192001, 1536000};
+
+Uint16 sdl_format(unsigned bits) {
+    return bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+}
+
 // The bounds keep the mixer's conversion buffer, which it keeps for the whole run, small: for
-// the largest accepted file of every accepted format, into every output format the mixer may be
-// given (SDL 2 under sdl12-compat reckons its buffers more generously than classic SDL).
+// the largest file the check takes of every format, into every output format the mixer may be
+// given (SDL 2 under sdl12-compat reckons its buffers more generously than classic SDL). The
+// sizes tried are those at the bounds: ten seconds of the format's sound, 4 MiB, and a byte more
+// of each.
 TEST(DataFile, AcceptedJinglesConvertInAFewMiB) {
+    std::string dir = fresh_dir("data-file-jingle-buffers");
     const uint64_t mostBuffer = (SDL_Linked_Version()->patch >= 50 ? 32 : 8) * MIB;
     uint64_t largest = 0;
-    SDL_AudioCVT cvt;
-    for (Uint16 format : {AUDIO_U8, AUDIO_S16LSB}) {
-        for (unsigned channels = 1; channels <= MAX_JINGLE_CHANNELS; channels++) {
-            for (uint32_t rate :
-                 {MIN_JINGLE_RATE, 11025u, 22050u, 44100u, 48000u, 96000u, MAX_JINGLE_RATE}) {
-                uint64_t bytes =
-                    uint64_t(rate) * channels * (format == AUDIO_U8 ? 1 : 2) * MAX_JINGLE_SECONDS;
-                bytes = std::min<uint64_t>(bytes, MAX_JINGLE_BYTES);
-                for (Uint16 outFormat : {AUDIO_S16LSB, AUDIO_U8}) {
-                    for (int outChannels = 1; outChannels <= 2; outChannels++) {
-                        for (int outRate : {8000, 11025, 22050, 44100, 48000, 96000}) {
-                            SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels),
-                                              static_cast<int>(rate), outFormat,
-                                              static_cast<Uint8>(outChannels), outRate);
-                            largest = std::max(largest, bytes * cvt.len_mult);
+    int accepted = 0;
+    for (unsigned bits : PROBE_BITS) {
+        for (unsigned channels : PROBE_CHANNELS) {
+            for (uint32_t rate : PROBE_RATES) {
+                const uint64_t tenSeconds = uint64_t(rate) * channels * (bits / 8) * 10;
+                for (uint64_t size : {tenSeconds, tenSeconds + 1, 4 * MIB, 4 * MIB + 1}) {
+                    std::string path = dir + "jingle";
+                    write_sized_jingle(path, channels, rate, bits, size);
+                    const bool safe = is_safe_jingle(path.c_str());
+                    std::filesystem::remove(path);
+                    if (!safe) {
+                        continue;
+                    }
+                    accepted++;
+                    for (Uint16 outFormat : {AUDIO_S16LSB, AUDIO_U8}) {
+                        for (int outChannels = 1; outChannels <= 2; outChannels++) {
+                            for (int outRate : {8000, 11025, 22050, 44100, 48000, 96000}) {
+                                SDL_AudioCVT cvt = {};
+                                SDL_BuildAudioCVT(&cvt, sdl_format(bits),
+                                                  static_cast<Uint8>(channels),
+                                                  static_cast<int>(rate), outFormat,
+                                                  static_cast<Uint8>(outChannels), outRate);
+                                largest = std::max(largest, size * cvt.len_mult);
+                            }
                         }
                     }
                 }
             }
         }
     }
+    ASSERT_GT(accepted, 0) << "the check takes no jingle at all";
     EXPECT_LE(largest, mostBuffer) << "conversion buffer of " << largest << " bytes";
     RecordProperty("largest_buffer", static_cast<int>(largest));
 }
@@ -309,22 +334,31 @@ TEST(DataFile, MusicIsAtMostEightMiB) {
     EXPECT_FALSE(is_safe_music((dir + "missing").c_str()));
 }
 
-// The range is safe: at its edges, for every output format the mixer may be given, SDL's
-// conversion needs no more steps than its fixed table holds (the last entry ends the list).
+// The formats the check takes are safe: for every output format the mixer may be given, SDL's
+// conversion needs no more steps than its fixed table holds, the last entry ending the list. The
+// table is zeroed first, so a list that ran one past it shows in its last entry.
 TEST(DataFile, AcceptedJinglesConvertWithinSdlsTableOfSteps) {
+    std::string dir = fresh_dir("data-file-jingle-formats");
+    const Chunk data = {"data", 4, {0, 0, 0, 0}};
     struct Format {
         Uint16 format;
         int channels;
         int rate;
     };
     std::vector<Format> jingles;
-    for (Uint16 format : {AUDIO_U8, AUDIO_S16LSB}) {
-        for (int channels = 1; channels <= static_cast<int>(MAX_JINGLE_CHANNELS); channels++) {
-            for (uint32_t rate : {MIN_JINGLE_RATE, 11025u, 22050u, 48000u, MAX_JINGLE_RATE}) {
-                jingles.push_back({format, channels, static_cast<int>(rate)});
+    for (unsigned bits : PROBE_BITS) {
+        for (unsigned channels : PROBE_CHANNELS) {
+            for (uint32_t rate : PROBE_RATES) {
+                std::string path = dir + "jingle";
+                png_file::write(path, riff("WAVE", {fmt(PCM, channels, rate, bits), data}));
+                if (is_safe_jingle(path.c_str())) {
+                    jingles.push_back(
+                        {sdl_format(bits), static_cast<int>(channels), static_cast<int>(rate)});
+                }
             }
         }
     }
+    ASSERT_FALSE(jingles.empty()) << "the check takes no jingle at all";
     std::vector<Format> outputs;
     for (Uint16 format : {AUDIO_S16LSB, AUDIO_S16MSB, AUDIO_U8, AUDIO_S8}) {
         for (int channels = 1; channels <= 2; channels++) {
@@ -333,13 +367,14 @@ TEST(DataFile, AcceptedJinglesConvertWithinSdlsTableOfSteps) {
             }
         }
     }
-    SDL_AudioCVT cvt;
-    const int tableSteps = static_cast<int>(sizeof cvt.filters / sizeof cvt.filters[0]) - 1;
+    const int tableSteps =
+        static_cast<int>(sizeof(SDL_AudioCVT::filters) / sizeof(SDL_AudioCVT::filters[0])) - 1;
     for (const Format &in : jingles) {
         for (const Format &out : outputs) {
+            SDL_AudioCVT cvt = {};
             SDL_BuildAudioCVT(&cvt, in.format, static_cast<Uint8>(in.channels), in.rate, out.format,
                               static_cast<Uint8>(out.channels), out.rate);
-            EXPECT_LE(cvt.filter_index, tableSteps)
+            EXPECT_EQ(cvt.filters[tableSteps], nullptr)
                 << std::hex << in.format << std::dec << " " << in.channels << " ch " << in.rate
                 << " Hz to " << std::hex << out.format << std::dec << " " << out.channels << " ch "
                 << out.rate << " Hz";

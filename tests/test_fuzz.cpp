@@ -1,5 +1,7 @@
 // Fuzzing whole games: random button streams through the headless driver, unpaced, with the
 // game's invariants checked after every frame.
+#include "game_checks.h"
+#include "null_pad.h"
 #include "platform.h"
 #include "platform_null.h"
 #include "play_game.h"
@@ -23,14 +25,6 @@ constexpr int SHORT_FRAMES = 300;
 constexpr int LONG_FRAMES = 2400;
 constexpr int LONG_EVERY = 10;
 constexpr int QUIT_ONE_IN = 4000;
-
-// Lane lines: x of vertical movers and y of horizontal ones, by direction and lane.
-constexpr int LANE_LINE[4][2] = {{126, 196}, {113, 183}, {96, 150}, {83, 138}};
-
-void press(int button) {
-    null_push_button(button, true);
-    null_push_button(button, false);
-}
 
 // Queues the frame's random presses: none most frames, sometimes a burst of any index the pad
 // can send (and some it cannot), a pause with junk inside it, or quit.
@@ -71,79 +65,6 @@ void push_random_buttons(std::mt19937 &random) {
     }
 }
 
-// What one frame may do to the state, given the state before it; fails the test otherwise.
-void check_frame(const GameState &before, const GameState &game) {
-    ASSERT_EQ(game.frameCount, before.frameCount + 1);
-    ASSERT_EQ(game.mode, before.mode);
-    ASSERT_GE(game.score, before.score);
-    ASSERT_LE(game.spawnInterval, before.spawnInterval);
-    ASSERT_GE(game.spawnInterval, 2);
-    ASSERT_EQ(game.spawnedThisFrame, 0);
-
-    int perLane[LANE_COUNTS] = {};
-    int total = 0;
-    int left = 0;
-    int created = 0;
-    for (int slot = 0; slot < CAR_SLOTS; slot++) {
-        const Car &car = game.cars[slot];
-        const Car &old = before.cars[slot];
-        SCOPED_TRACE("slot " + std::to_string(slot));
-        if (car.active != 1) {
-            ASSERT_EQ(car.active, 0);
-            left += old.active;
-            continue;
-        }
-        created += old.active == 0;
-        total++;
-        ASSERT_GE(car.direction, DIR_UP);
-        ASSERT_LE(car.direction, DIR_RIGHT);
-        ASSERT_TRUE(car.lane == 0 || car.lane == 1);
-        perLane[car.direction * 2 + car.lane]++;
-        ASSERT_EQ(car.frontX - car.x, car.direction == DIR_RIGHT ? CAR_LENGTH : 0);
-        ASSERT_EQ(car.frontY - car.y, car.direction == DIR_DOWN ? CAR_LENGTH : 0);
-        const bool horizontal = car.direction == DIR_LEFT || car.direction == DIR_RIGHT;
-        ASSERT_EQ(horizontal ? car.y : car.x, LANE_LINE[car.direction][car.lane]);
-        ASSERT_GT(car.x, -CAR_LENGTH);
-        ASSERT_LT(car.x, 320);
-        ASSERT_GT(car.y, -CAR_LENGTH);
-        ASSERT_LT(car.y, 240);
-        if (old.active == 1) {
-            ASSERT_EQ(car.direction, old.direction);
-            ASSERT_EQ(car.lane, old.lane);
-            const int moved = std::abs(car.x - old.x) + std::abs(car.y - old.y);
-            ASSERT_LE(moved, 1);
-            ASSERT_GE(car.waitFrames, old.waitFrames);
-        }
-        if (game.mode == MODE_TIMED) {
-            ASSERT_EQ(car.waitFrames, 0);
-        }
-    }
-    ASSERT_LE(total, CAR_SLOTS);
-    ASSERT_LE(created, 1);
-    // Every point is a car that left the screen in this frame.
-    ASSERT_EQ(game.score - before.score, left);
-    for (int i = 0; i < LANE_COUNTS; i++) {
-        ASSERT_EQ(perLane[i], game.laneCount[i]) << "lane index " << i;
-        ASSERT_LE(perLane[i], LANE_LIMIT) << "lane index " << i;
-    }
-    for (const Junction &junction : game.junctions) {
-        ASSERT_TRUE(junction.setting == SETTING_VERTICAL || junction.setting == SETTING_HORIZONTAL);
-        ASSERT_TRUE(junction.switchRequest == 0 || junction.switchRequest == 1);
-        ASSERT_EQ(junction.occupied, 0);
-    }
-    if (game.mode == MODE_TIMED) {
-        ASSERT_EQ(game.timeLeft, START_TIME - game.frameCount / FRAMES_PER_SECOND);
-        if (game.timeLeft == 0) {
-            ASSERT_NE(game.quit, 0) << "the clock ran out";
-        }
-    } else {
-        ASSERT_LE(game.lives, before.lives);
-        if (game.lives <= 0) {
-            ASSERT_NE(game.quit, 0) << "no lives left";
-        }
-    }
-}
-
 class Fuzz : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
@@ -165,18 +86,16 @@ TEST_F(Fuzz, RandomButtonStreamsKeepEveryInvariantInEveryFrame) {
         const int mode = round % 2 == 0 ? MODE_TIMED : MODE_LIVES;
         const int frames = round % LONG_EVERY == 0 ? LONG_FRAMES : SHORT_FRAMES;
         GameState game{};
-        ASSERT_TRUE(set_up_game(game, mode));
+        GameMedia media{};
+        ASSERT_TRUE(set_up_game(game, media, mode));
         std::srand(static_cast<unsigned>(round));
         int frame = 0;
         for (; game.quit == 0 && frame < frames; frame++) {
             SCOPED_TRACE("frame " + std::to_string(frame));
             push_random_buttons(random);
-            GameState before;
-            std::memcpy(&before, &game, sizeof before);
-            run_frame(game);
-            check_frame(before, game);
+            run_checked_frame(game, media);
             if (HasFatalFailure()) {
-                tear_down_game(game);
+                tear_down_game(game, media);
                 return;
             }
             int total = 0;
@@ -191,11 +110,9 @@ TEST_F(Fuzz, RandomButtonStreamsKeepEveryInvariantInEveryFrame) {
         }
         longest = std::max(longest, frame);
         const int score = game.score;
-        EXPECT_EQ(tear_down_game(game), score);
+        EXPECT_EQ(tear_down_game(game, media), score);
         // Whatever a game left queued (a release, a pause's last press) is not the next game's.
-        SDL_Event event;
-        while (poll_event(&event)) {
-        }
+        drain_inputs();
     }
     // The streams must have reached the limits whose checks they exercise.
     EXPECT_EQ(longest, LONG_FRAMES);

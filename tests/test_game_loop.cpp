@@ -1,5 +1,6 @@
 // Whole games on the headless platform: scripted buttons before each frame, a fake clock.
 #include "game_checks.h"
+#include "null_pad.h"
 #include "platform.h"
 #include "platform_null.h"
 #include "play_game.h"
@@ -26,16 +27,9 @@ class GameLoop : public ::testing::Test {
         start_sdl_screen(true);
     }
     void SetUp() override {
-        SDL_Event event;
-        while (poll_event(&event)) {
-        }
+        drain_inputs();
     }
 };
-
-void press(int button) {
-    null_push_button(button, true);
-    null_push_button(button, false);
-}
 
 int active_cars(const GameState &game) {
     int active = 0;
@@ -52,17 +46,19 @@ TEST_F(GameLoop, OtherModesReturnZeroAndLeaveNoMusicPlaying) {
         EXPECT_EQ(play_game(mode), 0) << "mode " << mode;
         EXPECT_EQ(Mix_PlayingMusic(), 0);
         GameState game{};
-        EXPECT_FALSE(set_up_game(game, mode));
-        EXPECT_EQ(game.background, nullptr);
-        EXPECT_EQ(game.music, nullptr);
+        GameMedia media{};
+        EXPECT_FALSE(set_up_game(game, media, mode));
+        EXPECT_EQ(media.background, nullptr);
+        EXPECT_EQ(media.music, nullptr);
     }
 }
 
 TEST_F(GameLoop, FirstFrameCreatesOneCarInSlotZeroAndMovesIt) {
     GameState game{};
-    ASSERT_TRUE(set_up_game(game, MODE_TIMED));
+    GameMedia media{};
+    ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
     ::testing::internal::CaptureStdout();
-    run_frame(game);
+    run_frame(game, media);
     std::string out = ::testing::internal::GetCapturedStdout();
 
     int slot = -1, x = 0, y = 0, direction = -1, lane = -1;
@@ -83,32 +79,34 @@ TEST_F(GameLoop, FirstFrameCreatesOneCarInSlotZeroAndMovesIt) {
     EXPECT_EQ(game.laneCount[direction * 2 + lane], 1);
     EXPECT_EQ(game.frameCount, 1);
     EXPECT_EQ(game.spawnedThisFrame, 0);
-    tear_down_game(game);
+    tear_down_game(game, media);
 }
 
 // Without its background picture every frame starts from black, so nothing drawn before (the
 // menu, the previous frame's cars) shows through.
 TEST_F(GameLoop, MissingBackgroundStartsEveryFrameBlack) {
     GameState game{};
-    ASSERT_TRUE(set_up_game(game, MODE_TIMED));
-    free_sprite(game.background);
-    game.background = nullptr;
+    GameMedia media{};
+    ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
+    free_sprite(media.background);
+    media.background = nullptr;
     fill_screen(nullptr, 10, 200, 30);
     ::testing::internal::CaptureStdout();
-    run_frame(game);
+    run_frame(game, media);
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(count_pixels(0, 0, 320, 240, screen_colour(10, 200, 30)), 0);
     EXPECT_GT(count_pixels(0, 0, 320, 240, screen_colour(0, 0, 0)), 320 * 240 / 2);
-    tear_down_game(game);
+    tear_down_game(game, media);
 }
 
 TEST_F(GameLoop, TimedGameRuns2400PacedFramesAndNeverShowsZero) {
     GameState game{};
-    ASSERT_TRUE(set_up_game(game, MODE_TIMED));
+    GameMedia media{};
+    ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
     int frames = 0;
     int lastScore = 0;
     while (game.quit == 0 && frames < 5000) {
-        run_frame(game);
+        run_frame(game, media);
         EXPECT_EQ(get_ticks() - game.frameStart, 25u);
         int score = -1, remaining = -1;
         ASSERT_EQ(
@@ -123,25 +121,27 @@ TEST_F(GameLoop, TimedGameRuns2400PacedFramesAndNeverShowsZero) {
     EXPECT_EQ(frames, 2400);
     EXPECT_EQ(game.timeLeft, 0);
     EXPECT_EQ(game.lives, 10);
-    EXPECT_EQ(tear_down_game(game), game.score);
+    EXPECT_EQ(tear_down_game(game, media), game.score);
 }
 
 TEST_F(GameLoop, PacingHoldsAcrossTheClockWrap) {
     GameState game{};
-    ASSERT_TRUE(set_up_game(game, MODE_LIVES));
+    GameMedia media{};
+    ASSERT_TRUE(set_up_game(game, media, MODE_LIVES));
     null_set_ticks(0xfffffff0u);
-    run_frame(game);
+    run_frame(game, media);
     EXPECT_EQ(game.frameStart, 0xfffffff0u);
     EXPECT_EQ(get_ticks(), 9u);
-    run_frame(game);
+    run_frame(game, media);
     EXPECT_EQ(game.frameStart, 9u);
     EXPECT_EQ(get_ticks(), 34u);
-    tear_down_game(game);
+    tear_down_game(game, media);
 }
 
 TEST_F(GameLoop, ButtonPressesActBeforeTheFrameAndReleasesDoNothing) {
     GameState game{};
-    ASSERT_TRUE(set_up_game(game, MODE_TIMED));
+    GameMedia media{};
+    ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
     press(0);
     press(14);
     press(15);
@@ -150,7 +150,7 @@ TEST_F(GameLoop, ButtonPressesActBeforeTheFrameAndReleasesDoNothing) {
         press(button);
     }
     null_push_button(3, false);
-    run_frame(game);
+    run_frame(game, media);
     EXPECT_EQ(game.junctions[0].setting, SETTING_VERTICAL);
     EXPECT_EQ(game.junctions[1].setting, SETTING_VERTICAL);
     EXPECT_EQ(game.junctions[2].setting, SETTING_HORIZONTAL);
@@ -159,7 +159,7 @@ TEST_F(GameLoop, ButtonPressesActBeforeTheFrameAndReleasesDoNothing) {
         EXPECT_EQ(junction.switchRequest, 0);
     }
     EXPECT_EQ(game.quit, 0);
-    tear_down_game(game);
+    tear_down_game(game, media);
 }
 
 struct ClickCase {
@@ -168,9 +168,9 @@ struct ClickCase {
     int switched;
 };
 
-// A click on a crossing's tile, edges included, switches that crossing and no other; a click
+// A click on a junction's tile, edges included, switches that junction and no other; a click
 // just beside a tile does nothing.
-TEST_F(GameLoop, ClickOnATileSwitchesItsCrossing) {
+TEST_F(GameLoop, ClickOnATileSwitchesItsJunction) {
     const ClickCase cases[] = {
         {125, 93, 0},  {195, 93, 1},   {125, 148, 2},  {195, 148, 3}, {110, 80, 0},
         {140, 105, 0}, {180, 135, 3},  {210, 160, 3},  {141, 93, -1}, {109, 93, -1},
@@ -178,31 +178,34 @@ TEST_F(GameLoop, ClickOnATileSwitchesItsCrossing) {
     };
     for (const ClickCase &c : cases) {
         GameState game{};
-        ASSERT_TRUE(set_up_game(game, MODE_TIMED));
+        GameMedia media{};
+        ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
         null_click(c.x, c.y);
-        run_frame(game);
+        run_frame(game, media);
         for (int k = 0; k < JUNCTIONS; k++) {
             EXPECT_EQ(game.junctions[k].setting,
                       k == c.switched ? SETTING_VERTICAL : SETTING_HORIZONTAL)
-                << "crossing " << k << " after a click at " << c.x << ", " << c.y;
+                << "junction " << k << " after a click at " << c.x << ", " << c.y;
         }
-        tear_down_game(game);
+        tear_down_game(game, media);
     }
 }
 
 TEST_F(GameLoop, TilesTakeNoClicksOnceTheGameIsOver) {
     GameState game{};
-    ASSERT_TRUE(set_up_game(game, MODE_TIMED));
-    tear_down_game(game);
+    GameMedia media{};
+    ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
+    tear_down_game(game, media);
     null_click(125, 93);
-    SDL_Event event;
-    EXPECT_EQ(poll_event(&event), 0);
+    Input input;
+    EXPECT_EQ(poll_event(&input), 0);
 }
 
 TEST_F(GameLoop, RequestWaitsForTheFrameWhoseScanFindsTheBoxEmpty) {
     GameState game{};
-    ASSERT_TRUE(set_up_game(game, MODE_TIMED));
-    // A leftward car inside the top-right crossing; its rear (x + 12) leaves the box at x 167.
+    GameMedia media{};
+    ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
+    // A leftward car inside the top-right junction; its rear (x + 12) leaves the box at x 167.
     Car &car = game.cars[20];
     car = Car{1, 200, 96, 200, 96, DIR_LEFT, 0, 0};
     game.laneCount[DIR_LEFT * 2]++;
@@ -210,7 +213,7 @@ TEST_F(GameLoop, RequestWaitsForTheFrameWhoseScanFindsTheBoxEmpty) {
     int switchedFrom = 0;
     for (int frame = 0; frame < 100 && switchedFrom == 0; frame++) {
         const int before = car.x;
-        run_frame(game);
+        run_frame(game, media);
         if (game.junctions[1].setting == SETTING_VERTICAL) {
             switchedFrom = before;
         } else {
@@ -219,12 +222,13 @@ TEST_F(GameLoop, RequestWaitsForTheFrameWhoseScanFindsTheBoxEmpty) {
     }
     EXPECT_EQ(switchedFrom, 167);
     EXPECT_EQ(game.junctions[1].switchRequest, 0);
-    tear_down_game(game);
+    tear_down_game(game, media);
 }
 
 TEST_F(GameLoop, PauseDropsEverythingUntilStartThenTheRestIsHandled) {
     GameState game{};
-    ASSERT_TRUE(set_up_game(game, MODE_TIMED));
+    GameMedia media{};
+    ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
     const int volume = masterVolume;
     null_push_button(8, true);
     null_push_button(8, false);
@@ -233,7 +237,7 @@ TEST_F(GameLoop, PauseDropsEverythingUntilStartThenTheRestIsHandled) {
     press(16);
     null_push_button(8, true);
     press(15);
-    run_frame(game);
+    run_frame(game, media);
     EXPECT_EQ(game.quit, 0);
     EXPECT_EQ(masterVolume, volume);
     EXPECT_EQ(game.junctions[2].setting, SETTING_HORIZONTAL);
@@ -242,29 +246,31 @@ TEST_F(GameLoop, PauseDropsEverythingUntilStartThenTheRestIsHandled) {
     EXPECT_EQ(get_ticks() - game.frameStart, 25u);
     EXPECT_EQ(game.frameCount, 1);
     EXPECT_EQ(game.timeLeft, 60);
-    tear_down_game(game);
+    tear_down_game(game, media);
 }
 
 TEST_F(GameLoop, VolumeButtonsChangeTheMasterVolume) {
     GameState game{};
-    ASSERT_TRUE(set_up_game(game, MODE_LIVES));
+    GameMedia media{};
+    ASSERT_TRUE(set_up_game(game, media, MODE_LIVES));
     set_volume(64);
     press(16);
     press(16);
-    run_frame(game);
+    run_frame(game, media);
     EXPECT_EQ(masterVolume, 84);
     press(17);
-    run_frame(game);
+    run_frame(game, media);
     EXPECT_EQ(masterVolume, 74);
     set_volume(START_VOLUME);
-    tear_down_game(game);
+    tear_down_game(game, media);
 }
 
 TEST_F(GameLoop, QuitFrameRunsToItsEnd) {
     GameState game{};
-    ASSERT_TRUE(set_up_game(game, MODE_TIMED));
+    GameMedia media{};
+    ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
     for (int frame = 0; frame < 39; frame++) {
-        run_frame(game);
+        run_frame(game, media);
     }
     // A rightward car one pixel short of leaving, in the last slot.
     Car &car = game.cars[29];
@@ -275,7 +281,7 @@ TEST_F(GameLoop, QuitFrameRunsToItsEnd) {
     const Uint32 ticks = get_ticks();
 
     null_push_button(9, true);
-    run_frame(game);
+    run_frame(game, media);
     EXPECT_EQ(game.quit, 1);
     EXPECT_EQ(car.active, 0);
     EXPECT_EQ(game.score, score + 1);
@@ -284,7 +290,7 @@ TEST_F(GameLoop, QuitFrameRunsToItsEnd) {
     EXPECT_EQ(get_ticks() - ticks, 25u);
     EXPECT_EQ(game.frameCount, 40);
     EXPECT_EQ(game.timeLeft, 59);
-    EXPECT_EQ(tear_down_game(game), score + 1);
+    EXPECT_EQ(tear_down_game(game, media), score + 1);
 }
 
 TEST_F(GameLoop, QuitButtonEndsPlayGameAfterOneFrame) {
@@ -299,78 +305,49 @@ TEST_F(GameLoop, QuitButtonEndsPlayGameAfterOneFrame) {
 
 TEST_F(GameLoop, SecondGameStartsFromTheSameStateAsTheFirst) {
     GameState game{};
-    ASSERT_TRUE(set_up_game(game, MODE_LIVES));
+    GameMedia media{};
+    ASSERT_TRUE(set_up_game(game, media, MODE_LIVES));
     expect_start_state(game, MODE_LIVES);
     std::srand(5);
     for (int frame = 0; frame < 1500; frame++) {
         if (frame % 97 == 0) {
             press(frame % 2 == 0 ? 0 : 15);
         }
-        run_frame(game);
+        run_frame(game, media);
     }
     press(4);
     press(9);
-    run_frame(game);
+    run_frame(game, media);
     ASSERT_EQ(game.quit, 1);
     ASSERT_GT(active_cars(game), 0);
-    tear_down_game(game);
+    tear_down_game(game, media);
 
-    ASSERT_TRUE(set_up_game(game, MODE_TIMED));
+    ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
     expect_start_state(game, MODE_TIMED);
-    tear_down_game(game);
+    tear_down_game(game, media);
 }
 
 TEST_F(GameLoop, LongRandomGamesKeepTheirInvariantsEveryFrame) {
-    // Lane lines: x of vertical movers and y of horizontal ones, by direction and lane.
-    const int laneLine[4][2] = {{126, 196}, {113, 183}, {96, 150}, {83, 138}};
     const int buttons[] = {0, 1, 3, 4, 5, 7, 14, 15, 2, 6, 10, 13, 16, 17, 18};
     std::mt19937 presses(2024);
     int totalFrames = 0;
     for (int round = 0; totalFrames < 12000 && round < 20; round++) {
         GameState game{};
-        ASSERT_TRUE(set_up_game(game, round % 2 == 0 ? MODE_LIVES : MODE_TIMED));
+        GameMedia media{};
+        ASSERT_TRUE(set_up_game(game, media, round % 2 == 0 ? MODE_LIVES : MODE_TIMED));
         std::srand(static_cast<unsigned>(round + 1));
-        int lastScore = 0;
-        int lastLives = game.lives;
         for (int frame = 0; game.quit == 0 && frame < 6000; frame++, totalFrames++) {
+            SCOPED_TRACE("round " + std::to_string(round) + " frame " + std::to_string(frame));
             if (presses() % 4 == 0) {
                 press(buttons[presses() % (sizeof buttons / sizeof buttons[0])]);
             }
-            Car before[CAR_SLOTS];
-            std::memcpy(before, game.cars, sizeof before);
-            run_frame(game);
-
-            int perLane[LANE_COUNTS] = {};
-            int total = 0;
-            for (int slot = 0; slot < CAR_SLOTS; slot++) {
-                const Car &car = game.cars[slot];
-                if (car.active != 1) {
-                    continue;
-                }
-                SCOPED_TRACE("round " + std::to_string(round) + " frame " + std::to_string(frame) +
-                             " slot " + std::to_string(slot));
-                total++;
-                perLane[car.direction * 2 + car.lane]++;
-                if (before[slot].active == 1) {
-                    ASSERT_EQ(car.direction, before[slot].direction);
-                    ASSERT_EQ(car.lane, before[slot].lane);
-                }
-                ASSERT_EQ(car.frontX - car.x, car.direction == DIR_RIGHT ? 12 : 0);
-                ASSERT_EQ(car.frontY - car.y, car.direction == DIR_DOWN ? 12 : 0);
-                const bool horizontal = car.direction == DIR_LEFT || car.direction == DIR_RIGHT;
-                ASSERT_EQ(horizontal ? car.y : car.x, laneLine[car.direction][car.lane]);
+            run_checked_frame(game, media);
+            if (HasFatalFailure()) {
+                tear_down_game(game, media);
+                return;
             }
-            ASSERT_LE(total, 30);
-            for (int i = 0; i < LANE_COUNTS; i++) {
-                ASSERT_EQ(perLane[i], game.laneCount[i]) << "lane index " << i;
-                ASSERT_LE(perLane[i], 6);
-            }
-            ASSERT_GE(game.score, lastScore);
-            ASSERT_LE(game.lives, lastLives);
-            lastScore = game.score;
-            lastLives = game.lives;
         }
-        tear_down_game(game);
+        tear_down_game(game, media);
     }
     EXPECT_GE(totalFrames, 12000);
 }

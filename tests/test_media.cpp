@@ -1,5 +1,6 @@
 // Sprites, text, the master volume and the pause, on a real screen under the dummy drivers.
 #include "platform.h"
+#include "play_game.h"
 #include "png_file.h"
 #include "sdl_fixture.h"
 #include "sound.h"
@@ -158,7 +159,7 @@ TEST_F(Media, VolumeStepsAreClampedAndApplied) {
     set_volume(START_VOLUME);
 }
 
-// Only a press of button 8 ends the pause; everything before it is dropped, and what comes after
+// Only a press of Start ends the pause; everything before it is dropped, and what comes after
 // it is left for the game.
 TEST_F(Media, PauseEndsOnlyOnStartAndDropsEverythingElse) {
     set_volume(64);
@@ -174,10 +175,10 @@ TEST_F(Media, PauseEndsOnlyOnStartAndDropsEverythingElse) {
     EXPECT_GE(SDL_GetTicks() - before, 60u) << "one 10 ms wait per event taken";
     EXPECT_EQ(masterVolume, 64);
     EXPECT_EQ(Mix_PausedMusic(), 0);
-    SDL_Event next;
+    Input next;
     ASSERT_EQ(poll_event(&next), 1);
-    EXPECT_EQ(next.type, SDL_JOYBUTTONDOWN);
-    EXPECT_EQ(next.jbutton.button, BUTTON_X);
+    EXPECT_EQ(next.kind, INPUT_PRESS);
+    EXPECT_EQ(next.button, BUTTON_X);
 }
 
 // What SDL's timer thread does while the game is paused: a jittery analog stick pushes two moves

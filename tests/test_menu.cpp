@@ -6,6 +6,8 @@
 #include "shell.h"
 #include "text.h"
 
+#include <functional>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -172,21 +174,44 @@ struct ScoreCase {
 
 class MenuScore : public ::testing::TestWithParam<ScoreCase> {};
 
-// The score line is yellow with its top-left corner at (100, 30), and only for scores above 0.
+// Every pixel of the screen, row by row.
+std::vector<Uint16> screen_pixels() {
+    std::vector<Uint16> pixels;
+    for (int y = 0; y < SCREEN_HEIGHT; y++) {
+        for (int x = 0; x < SCREEN_WIDTH; x++) {
+            pixels.push_back(screen_pixel(x, y));
+        }
+    }
+    return pixels;
+}
+
+// The score line is yellow with its top-left corner at (100, 30), and only for scores above 0;
+// without it the screen shows the menu's picture and nothing else.
 TEST_P(MenuScore, ShowsTheLastScoreOnlyAboveZero) {
     start_sdl_screen();
     drain_sdl_events();
     fill_screen(nullptr, 0, 0, 0);
+    SDL_Surface *picture = load_sprite("data/images/menu.png");
+    ASSERT_NE(picture, nullptr);
+    draw_sprite(picture, nullptr, nullptr);
+    free_sprite(picture);
+    const std::vector<Uint16> pictureAlone = screen_pixels();
+    fill_screen(nullptr, 0, 0, 0);
     push_sdl_button(BUTTON_B);
     run_menu(GetParam().lastScore);
-    int yellow = count_pixels(100, 30, 320, 50, screen_colour(255, 255, 0));
-    int yellowElsewhere = count_pixels(0, 0, 100, 30, screen_colour(255, 255, 0));
+    const Uint16 yellow = screen_colour(255, 255, 0);
+    const int inScoreLine = count_pixels(100, 30, 320, 50, yellow);
     if (GetParam().shown) {
-        EXPECT_GT(yellow, 20);
+        EXPECT_GT(inScoreLine, 20);
+        EXPECT_EQ(count_pixels(0, 0, SCREEN_WIDTH, SCREEN_HEIGHT, yellow), inScoreLine)
+            << "yellow outside the score line";
     } else {
-        EXPECT_EQ(yellow, 0);
+        const std::vector<Uint16> shown = screen_pixels();
+        const long drawnOver =
+            std::inner_product(shown.begin(), shown.end(), pictureAlone.begin(), 0L,
+                               std::plus<long>(), std::not_equal_to<Uint16>());
+        EXPECT_EQ(drawnOver, 0) << "pixels drawn over the menu's picture";
     }
-    EXPECT_EQ(yellowElsewhere, 0);
     EXPECT_EQ(currentFont, nullptr) << "the menu closes its font again";
 }
 

@@ -1,16 +1,53 @@
 // A whole gamepad through the game's start-up and poll: a virtual SDL 2 joystick read through
-// sdl12-compat as the game reads joystick 0 (see virtual_pad.h).
+// sdl12-compat as the game reads joystick 0 (see virtual_pad.h), there from the start or plugged
+// in while the game runs.
 #include "virtual_pad.h"
 
+#include <string>
 #include <vector>
 
 namespace {
 
-TEST_F(Pad, ControllerButtonsActAsTheConsoleButtonsOfTheirName) {
-    attach(XBOX_LIKE_BUTTONS, 1, XBOX_LIKE_MAPPING);
-    start_game_sdl();
+// When the pad comes: before the game starts SDL, or once it runs.
+struct Arrival {
+    const char *name;
+    bool beforeStartUp;
+};
+
+class PadArrival : public Pad, public ::testing::WithParamInterface<Arrival> {
+  protected:
+    // Attaches the pad and starts the game's SDL, in the order of the case.
+    void attach_and_start(int buttons, int hats, const char *mapping) {
+        if (GetParam().beforeStartUp) {
+            attach(buttons, hats, mapping);
+            start_game_sdl();
+        } else {
+            start_game_sdl();
+            attach(buttons, hats, mapping);
+        }
+    }
+};
+
+TEST_P(PadArrival, ControllerButtonsActAsTheConsoleButtonsOfTheirName) {
+    attach_and_start(XBOX_LIKE_BUTTONS, 1, XBOX_LIKE_MAPPING);
     expect_buttons_by_name();
 }
+
+// A pad with the console's 19 buttons, which SDL 2 knows as no game controller, still opens and
+// passes its buttons through as they come, and its hat acts as the stick.
+TEST_P(PadArrival, NineteenButtonPadPassesThroughUnchanged) {
+    attach_and_start(BUTTON_COUNT, 1, nullptr);
+    expect_buttons_as_they_come(BUTTON_COUNT);
+    sdl2.setHat(joystick, 0, SDL_HAT_RIGHTDOWN);
+    EXPECT_EQ(poll_pad(), std::vector<Seen>{down(BUTTON_DOWN_RIGHT)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Pad, PadArrival,
+                         ::testing::Values(Arrival{"at_start_up", true},
+                                           Arrival{"plugged_in_later", false}),
+                         [](const ::testing::TestParamInfo<Arrival> &info) {
+                             return std::string(info.param.name);
+                         });
 
 struct HatCase {
     Uint8 hat;
@@ -71,16 +108,6 @@ TEST_F(Pad, AnalogStickJitterNeverFillsTheQueue) {
     }
     sdl2.setButton(joystick, 7, 1);
     EXPECT_EQ(poll_pad(), std::vector<Seen>{down(BUTTON_START)});
-}
-
-// A pad with the console's 19 buttons, which SDL 2 knows as no game controller, still opens and
-// passes its buttons through as they come, and its hat acts as the stick.
-TEST_F(Pad, NineteenButtonPadPassesThroughUnchanged) {
-    attach(BUTTON_COUNT, 1, nullptr);
-    start_game_sdl();
-    expect_buttons_as_they_come(BUTTON_COUNT);
-    sdl2.setHat(joystick, 0, SDL_HAT_RIGHTDOWN);
-    EXPECT_EQ(poll_pad(), std::vector<Seen>{down(5)});
 }
 
 // The player's own choice of layout wins: without it the pad's buttons come as they are.

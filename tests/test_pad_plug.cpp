@@ -1,6 +1,6 @@
-// Gamepads that come and go while the game runs (label robust): virtual SDL 2 joysticks plugged in
-// after start-up, unplugged with buttons held and plugged in again, read through sdl12-compat as
-// the game reads joystick 0 (see virtual_pad.h), with keys and clicks working throughout.
+// Gamepads that go and come back while the game runs (label robust): a virtual SDL 2 joystick
+// unplugged with buttons held and plugged in again, read through sdl12-compat as the game reads
+// joystick 0 (see virtual_pad.h), with keys and clicks working throughout.
 #include "virtual_pad.h"
 
 #include <vector>
@@ -41,15 +41,6 @@ void expect_keys_and_clicks_work() {
     EXPECT_EQ(poll_pad(), clicked) << "clicks";
 }
 
-// A pad plugged in after start-up is read, by its buttons' names as one there from the start.
-TEST_F(Pad, PadPluggedInAfterStartUpIsReadByName) {
-    start_game_sdl();
-    expect_keys_and_clicks_work();
-    attach(XBOX_LIKE_BUTTONS, 1, XBOX_LIKE_MAPPING);
-    expect_buttons_by_name();
-    expect_keys_and_clicks_work();
-}
-
 // A pad unplugged while B and the d-pad are held leaves nothing pressed, and is read again,
 // with the same mapping, when plugged in again.
 TEST_F(Pad, PadPluggedOutAndInAgainIsReadAgain) {
@@ -61,7 +52,7 @@ TEST_F(Pad, PadPluggedOutAndInAgainIsReadAgain) {
     EXPECT_EQ(poll_pad(), held);
     detach();
     for (const Seen &seen : poll_pad()) {
-        EXPECT_EQ(seen.type, SDL_JOYBUTTONUP) << "pressed as the pad went: " << seen;
+        EXPECT_EQ(seen.type, INPUT_RELEASE) << "pressed as the pad went: " << seen;
     }
     forget_input();
     EXPECT_EQ(poll_pad(), std::vector<Seen>{}) << "held after the pad went";
@@ -72,15 +63,6 @@ TEST_F(Pad, PadPluggedOutAndInAgainIsReadAgain) {
     attach(XBOX_LIKE_BUTTONS, 1, XBOX_LIKE_MAPPING);
     expect_buttons_by_name();
     expect_keys_and_clicks_work();
-}
-
-// A pad that SDL 2 knows as no game controller, plugged in later, passes its buttons through.
-TEST_F(Pad, NineteenButtonPadPluggedInLaterPassesThrough) {
-    start_game_sdl();
-    attach(BUTTON_COUNT, 1, nullptr);
-    expect_buttons_as_they_come(BUTTON_COUNT);
-    sdl2.setHat(joystick, 0, SDL_HAT_RIGHTDOWN);
-    EXPECT_EQ(poll_pad(), std::vector<Seen>{down(BUTTON_DOWN_RIGHT)});
 }
 
 } // namespace

@@ -172,10 +172,9 @@ struct Seen {
 
 std::vector<Seen> poll_all() {
     std::vector<Seen> seen;
-    SDL_Event event;
-    while (poll_event(&event)) {
-        bool isButton = event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP;
-        seen.push_back({event.type, isButton ? event.jbutton.button : -1});
+    Input input;
+    while (poll_event(&input)) {
+        seen.push_back({input.kind, input.button});
     }
     return seen;
 }
@@ -187,8 +186,7 @@ TEST(Poll, KeysBecomeButtonEventsAndUnmappedKeysVanish) {
     push_key(SDLK_q, true);
     push_key(SDLK_b, false);
     push_key(SDLK_SPACE, true);
-    std::vector<Seen> expected = {
-        {SDL_JOYBUTTONDOWN, 13}, {SDL_JOYBUTTONUP, 13}, {SDL_JOYBUTTONDOWN, 8}};
+    std::vector<Seen> expected = {{INPUT_PRESS, 13}, {INPUT_RELEASE, 13}, {INPUT_PRESS, 8}};
     EXPECT_EQ(poll_all(), expected);
 }
 
@@ -198,12 +196,11 @@ TEST(Poll, JoystickEventsPassThroughUnchanged) {
     push_sdl_button(15, true);
     push_sdl_button(15, false);
     push_sdl_button(18, true);
-    SDL_Event event;
-    ASSERT_EQ(poll_event(&event), 1);
-    EXPECT_EQ(event.type, SDL_JOYBUTTONDOWN);
-    EXPECT_EQ(event.jbutton.button, 15);
-    EXPECT_EQ(event.jbutton.state, SDL_PRESSED);
-    std::vector<Seen> expected = {{SDL_JOYBUTTONUP, 15}, {SDL_JOYBUTTONDOWN, 18}};
+    Input input;
+    ASSERT_EQ(poll_event(&input), 1);
+    EXPECT_EQ(input.kind, INPUT_PRESS);
+    EXPECT_EQ(input.button, 15);
+    std::vector<Seen> expected = {{INPUT_RELEASE, 15}, {INPUT_PRESS, 18}};
     EXPECT_EQ(poll_all(), expected);
 }
 
@@ -217,11 +214,11 @@ TEST(Poll, HatMovesAreReleasesAndPresses) {
     push_sdl_button(13, true);
     push_hat(SDL_HAT_CENTERED);
     push_hat(SDL_HAT_CENTERED);
-    std::vector<Seen> expected = {{SDL_JOYBUTTONDOWN, 0},
-                                  {SDL_JOYBUTTONUP, 0},
-                                  {SDL_JOYBUTTONDOWN, 7},
-                                  {SDL_JOYBUTTONDOWN, 13},
-                                  {SDL_JOYBUTTONUP, 7}};
+    std::vector<Seen> expected = {{INPUT_PRESS, 0},
+                                  {INPUT_RELEASE, 0},
+                                  {INPUT_PRESS, 7},
+                                  {INPUT_PRESS, 13},
+                                  {INPUT_RELEASE, 7}};
     EXPECT_EQ(poll_all(), expected);
 }
 
@@ -234,7 +231,7 @@ TEST(Poll, FullscreenKeysAreTakenAndPlainReturnStillPauses) {
     push_key(SDLK_F11, true);
     push_key(SDLK_F11, false);
     push_key(SDLK_RETURN, true);
-    std::vector<Seen> expected = {{SDL_JOYBUTTONDOWN, 8}};
+    std::vector<Seen> expected = {{INPUT_PRESS, 8}};
     EXPECT_EQ(poll_all(), expected);
 }
 
@@ -258,9 +255,8 @@ TEST(Poll, LeftClicksOnRegionsBecomePressAndRelease) {
     push_click(20, 30, SDL_BUTTON_MIDDLE);
     push_mouse_button(20, 30, SDL_BUTTON_LEFT, false);
     push_motion(20, 30);
-    std::vector<Seen> expected = {{SDL_JOYBUTTONDOWN, 13}, {SDL_JOYBUTTONUP, 13},
-                                  {SDL_JOYBUTTONDOWN, 13}, {SDL_JOYBUTTONUP, 13},
-                                  {SDL_JOYBUTTONDOWN, 9},  {SDL_JOYBUTTONUP, 9}};
+    std::vector<Seen> expected = {{INPUT_PRESS, 13},   {INPUT_RELEASE, 13}, {INPUT_PRESS, 13},
+                                  {INPUT_RELEASE, 13}, {INPUT_PRESS, 9},    {INPUT_RELEASE, 9}};
     EXPECT_EQ(poll_all(), expected);
     set_click_regions(nullptr, 0);
 }
@@ -276,14 +272,14 @@ TEST(Poll, ClicksBeforeAHandOverBelongToTheScreenBefore) {
     const ClickRegion next[] = {{0, 0, 320, 240, 15}};
     set_click_regions(next, 1);
     push_sdl_button(4, true);
-    std::vector<Seen> expected = {{SDL_JOYBUTTONDOWN, 4}};
+    std::vector<Seen> expected = {{INPUT_PRESS, 4}};
     EXPECT_EQ(poll_all(), expected);
     push_click(20, 30);
-    expected = {{SDL_JOYBUTTONDOWN, 15}, {SDL_JOYBUTTONUP, 15}};
+    expected = {{INPUT_PRESS, 15}, {INPUT_RELEASE, 15}};
     EXPECT_EQ(poll_all(), expected);
     set_click_regions(TWO_REGIONS, 1);
     push_click(20, 30);
-    expected = {{SDL_JOYBUTTONDOWN, 13}, {SDL_JOYBUTTONUP, 13}};
+    expected = {{INPUT_PRESS, 13}, {INPUT_RELEASE, 13}};
     EXPECT_EQ(poll_all(), expected) << "a click right after the hand-over, before any poll, counts";
     set_click_regions(nullptr, 0);
     push_click(20, 30);
@@ -344,11 +340,11 @@ TEST(Poll, ForgottenInputIsDroppedButQuitStays) {
     forget_input();
     push_key(SDLK_y, true);
     push_key(SDLK_y, false);
-    std::vector<Seen> expected = {{SDL_QUIT, -1}, {SDL_JOYBUTTONDOWN, 15}, {SDL_JOYBUTTONUP, 15}};
+    std::vector<Seen> expected = {{INPUT_QUIT, -1}, {INPUT_PRESS, 15}, {INPUT_RELEASE, 15}};
     EXPECT_EQ(poll_all(), expected) << "a press made right after forget_input, before any poll, "
                                        "counts";
     push_key(SDLK_b, true);
-    expected = {{SDL_JOYBUTTONDOWN, 13}};
+    expected = {{INPUT_PRESS, 13}};
     EXPECT_EQ(poll_all(), expected) << "only the input before forget_input is dropped";
 }
 
@@ -370,12 +366,12 @@ TEST(Poll, KindsNoScreenReadsAreDropped) {
         push_event(type);
     }
     push_sdl_button(13, false);
-    SDL_Event event;
-    ASSERT_EQ(poll_event(&event), 1);
-    EXPECT_EQ(event.type, SDL_JOYBUTTONDOWN);
-    ASSERT_EQ(poll_event(&event), 1);
-    EXPECT_EQ(event.type, SDL_JOYBUTTONUP) << "the next poll skips every kind between the two";
-    EXPECT_EQ(poll_event(&event), 0);
+    Input input;
+    ASSERT_EQ(poll_event(&input), 1);
+    EXPECT_EQ(input.kind, INPUT_PRESS);
+    ASSERT_EQ(poll_event(&input), 1);
+    EXPECT_EQ(input.kind, INPUT_RELEASE) << "the next poll skips every kind between the two";
+    EXPECT_EQ(poll_event(&input), 0);
 }
 
 int quitCalls = 0;
@@ -383,15 +379,20 @@ void count_quit() {
     quitCalls++;
 }
 
-TEST(Poll, QuitEventRunsTheQuitHandler) {
+// SDL's quit event comes as a quit request, and the program's end is the handler kept for it.
+TEST(Poll, QuitEventIsAQuitRequestThatRunsTheQuitHandler) {
     start_sdl_screen();
     drain_sdl_events();
     set_quit_handler(count_quit);
     SDL_Event quit = {};
     quit.type = SDL_QUIT;
     ASSERT_EQ(SDL_PushEvent(&quit), 0);
-    poll_all();
+    std::vector<Seen> expected = {{INPUT_QUIT, -1}};
+    EXPECT_EQ(poll_all(), expected);
+    EXPECT_EQ(quitCalls, 0) << "the driver only reports the request";
+    end_program();
     set_quit_handler(nullptr);
+    end_program();
     EXPECT_EQ(quitCalls, 1);
 }
 

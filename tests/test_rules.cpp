@@ -12,8 +12,6 @@
 
 namespace {
 
-// The lane lines as the road layout gives them: x of vertical movers, y of horizontal ones.
-constexpr int LANE_LINE[4][2] = {{126, 196}, {113, 183}, {96, 150}, {83, 138}};
 // Where cars enter, along their axis.
 constexpr int ENTRY[4] = {240, -12, 320, -12};
 
@@ -54,8 +52,9 @@ int axis_position(const Car &car) {
     return horizontal(car.direction) ? car.x : car.y;
 }
 
-// The car-moving part of a frame: scan, switch, then every active slot in order.
-void step_cars(GameState &game) {
+// The car-moving part of a frame without the creation of cars: scan, switch, then every active
+// slot in order.
+void scan_switch_and_move(GameState &game) {
     scan_occupancy(game);
     switch_junctions(game);
     for (int slot = 0; slot < CAR_SLOTS; slot++) {
@@ -131,7 +130,7 @@ TEST(Buttons, EachIndexDoesItsOwnThing) {
         EXPECT_EQ(game.quit, c.quit) << "button " << c.button;
         for (int k = 0; k < JUNCTIONS; k++) {
             EXPECT_EQ(game.junctions[k].switchRequest, k == c.junction ? 1 : 0)
-                << "button " << c.button << " crossing " << k;
+                << "button " << c.button << " junction " << k;
             EXPECT_EQ(game.junctions[k].setting, SETTING_HORIZONTAL);
         }
     }
@@ -155,13 +154,13 @@ TEST(Switching, EmptyCrossingSwitchesAtOnceAndASecondPressCancels) {
 
 TEST(Switching, RequestWaitsUntilTheLastCarHasLeftTheBox) {
     GameState game = new_game(MODE_TIMED);
-    // A leftward car inside the top-right crossing blocks it until its rear (x + 12) is out.
+    // A leftward car inside the top-right junction blocks it until its rear (x + 12) is out.
     Car &car = place_car(game, 4, DIR_LEFT, 0, 200);
     handle_button(game, 14);
     bool switched = false;
     for (int frame = 0; frame < 100 && !switched; frame++) {
         int before = car.x;
-        step_cars(game);
+        scan_switch_and_move(game);
         switched = game.junctions[1].setting == SETTING_VERTICAL;
         if (switched) {
             EXPECT_EQ(before, 167);
@@ -182,7 +181,7 @@ TEST(Occupancy, TestPointsByDirection) {
         int direction;
         int lane;
         int position;
-        int junction; // the one crossing marked, or -1 for none
+        int junction; // the one junction marked, or -1 for none
     };
     const Case cases[] = {
         // Rightward: only the front (x + 12) counts, the rear may still be in the box.
@@ -219,7 +218,7 @@ TEST(Occupancy, TestPointsByDirection) {
         for (int k = 0; k < JUNCTIONS; k++) {
             EXPECT_EQ(game.junctions[k].occupied, k == c.junction ? 1 : 0)
                 << "direction " << c.direction << " lane " << c.lane << " at " << c.position
-                << " crossing " << k;
+                << " junction " << k;
         }
     }
 }
@@ -252,7 +251,7 @@ void move_times(GameState &game, int slot, int times) {
 
 } // namespace
 
-TEST(Movement, StopsOneShortOfEachClosedCrossingOfItsLane) {
+TEST(Movement, StopsOneShortOfEachClosedJunctionOfItsLane) {
     for (const RouteCase &r : ROUTES) {
         SCOPED_TRACE("direction " + std::to_string(r.direction) + " lane " +
                      std::to_string(r.lane));
@@ -322,20 +321,20 @@ TEST(Movement, LeavingInLivesModeClearsTheHeldCount) {
 
 namespace {
 
-// Three leftward cars on the upper road held by the top-right crossing, in the given slots from
+// Three leftward cars on the upper road held by the top-right junction, in the given slots from
 // the front of the line backwards. Returns the frame (counted from the opening) in which each
-// first moves once the crossing opens.
+// first moves once the junction opens.
 std::vector<int> queue_and_release(const int (&slots)[3], GameState &game) {
     game = new_game(MODE_TIMED);
     game.junctions[1].setting = SETTING_VERTICAL;
     for (int i = 0; i < 3; i++) {
         place_car(game, slots[i], DIR_LEFT, 0, 320);
         for (int frame = 0; frame < 20; frame++) {
-            step_cars(game);
+            scan_switch_and_move(game);
         }
     }
     for (int frame = 0; frame < 300; frame++) {
-        step_cars(game);
+        scan_switch_and_move(game);
     }
     const int settled[3] = {211, 224, 237};
     for (int i = 0; i < 3; i++) {
@@ -345,7 +344,7 @@ std::vector<int> queue_and_release(const int (&slots)[3], GameState &game) {
     game.junctions[1].setting = SETTING_HORIZONTAL;
     std::vector<int> moved(3, -1);
     for (int frame = 0; frame < 10; frame++) {
-        step_cars(game);
+        scan_switch_and_move(game);
         for (int i = 0; i < 3; i++) {
             if (moved[i] < 0 && game.cars[slots[i]].x != settled[i]) {
                 moved[i] = frame;
@@ -425,8 +424,8 @@ TEST(Lives, TwoHoldsInOneFrameEachGetTheirTest) {
     const Case cases[] = {{237, 10}, {238, 9}, {239, 9}, {240, 10}};
     for (const Case &c : cases) {
         GameState game = new_game(MODE_LIVES);
-        // Held at the bottom-left crossing, and then by a car standing 12 ahead of the held
-        // position inside that crossing.
+        // Held at the bottom-left junction, and then by a car standing 12 ahead of the held
+        // position inside that junction.
         Car &car = place_car(game, 0, DIR_UP, 0, 161);
         car.waitFrames = c.waitFrames;
         place_car(game, 1, DIR_UP, 0, 149);
@@ -443,7 +442,7 @@ TEST(Lives, TwoCarsInOneFrameCostTwoLivesAndEndTheGame) {
     game.lives = 2;
     place_car(game, 5, DIR_DOWN, 0, 67).waitFrames = 239;
     place_car(game, 6, DIR_UP, 1, 161).waitFrames = 239;
-    step_cars(game);
+    scan_switch_and_move(game);
     EXPECT_EQ(game.lives, 0);
     EXPECT_EQ(game.quit, 0);
     end_frame(game);

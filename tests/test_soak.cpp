@@ -1,5 +1,6 @@
 // Soak: a hundred menus and games in one process, as the program's main loop runs them, with the
 // real pictures, font and music loaded each time; nothing may be left behind.
+#include "null_pad.h"
 #include "platform.h"
 #include "platform_null.h"
 #include "play_game.h"
@@ -32,11 +33,6 @@ long resident_bytes() {
     return read == 2 ? resident * sysconf(_SC_PAGESIZE) : -1;
 }
 
-void press(int button) {
-    null_push_button(button, true);
-    null_push_button(button, false);
-}
-
 // One turn of the main loop: the menu (with a score, so it draws text too), then a game whose
 // frames see the buttons a player uses most: switches, the volume, a pause; then quit. Returns
 // the game's score, or -1 when the menu's choice did not start a game.
@@ -44,7 +40,8 @@ int menu_and_game(int round) {
     press(round % 2 == 0 ? BUTTON_B : BUTTON_Y);
     int mode = run_menu(round);
     GameState game{};
-    if (!set_up_game(game, mode)) {
+    GameMedia media{};
+    if (!set_up_game(game, media, mode)) {
         return -1;
     }
     for (int frame = 0; frame < FRAMES_PER_GAME; frame++) {
@@ -60,9 +57,9 @@ int menu_and_game(int round) {
         if (frame == FRAMES_PER_GAME - 1) {
             press(BUTTON_SELECT);
         }
-        run_frame(game);
+        run_frame(game, media);
     }
-    return tear_down_game(game);
+    return tear_down_game(game, media);
 }
 
 } // namespace

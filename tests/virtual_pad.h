@@ -103,8 +103,8 @@ class Pad : public ::testing::Test {
 
     void start_game_sdl() {
         start_sdl_screen();
-        SDL_Event event;
-        while (poll_event(&event)) {
+        Input input;
+        while (poll_event(&input)) {
         }
     }
 
@@ -135,28 +135,28 @@ struct Seen {
 };
 
 inline std::ostream &operator<<(std::ostream &out, const Seen &seen) {
-    return out << (seen.type == SDL_JOYBUTTONDOWN ? "down " : "up ") << seen.button;
+    return out << (seen.type == INPUT_PRESS ? "down " : "up ") << seen.button;
 }
 
 // The pad's button events after SDL 2 has had a moment to pass the change on.
 inline std::vector<Seen> poll_pad() {
     SDL_Delay(20);
     std::vector<Seen> seen;
-    SDL_Event event;
-    while (poll_event(&event)) {
-        if (event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYBUTTONUP) {
-            seen.push_back({event.type, event.jbutton.button});
+    Input input;
+    while (poll_event(&input)) {
+        if (input.kind == INPUT_PRESS || input.kind == INPUT_RELEASE) {
+            seen.push_back({input.kind, input.button});
         }
     }
     return seen;
 }
 
 inline Seen down(int button) {
-    return {SDL_JOYBUTTONDOWN, button};
+    return {INPUT_PRESS, button};
 }
 
 inline Seen up(int button) {
-    return {SDL_JOYBUTTONUP, button};
+    return {INPUT_RELEASE, button};
 }
 
 inline void Pad::expect_buttons_as_they_come(int count) {

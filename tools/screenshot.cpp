@@ -43,7 +43,8 @@ int main(int argc, char **argv) {
     }
     init_audio();
     GameState game{};
-    set_up_game(game, MODE_TIMED);
+    GameMedia media{};
+    set_up_game(game, media, MODE_TIMED);
     std::srand(SEED);
     for (int frame = 0; frame <= SHOWN_FRAME; frame++) {
         for (const Press &press : PRESSES) {
@@ -52,10 +53,10 @@ int main(int argc, char **argv) {
                 null_push_button(press.button, false);
             }
         }
-        run_frame(game);
+        run_frame(game, media);
     }
     save_screenshot(argv[1]);
-    tear_down_game(game);
+    tear_down_game(game, media);
     Mix_CloseAudio();
     SDL_Quit();
     return 0;

@@ -1,11 +1,8 @@
-// The records of one game: cars, crossings, lane counts and the constants of the road layout.
+// The records of one game: cars, junctions, lane counts and the constants of the road layout.
 #ifndef CROSSINGS_GAME_STATE_H
 #define CROSSINGS_GAME_STATE_H
 
 #include <stdint.h>
-
-struct SDL_Surface;
-struct _Mix_Music;
 
 static const int DIR_UP = 0;
 static const int DIR_DOWN = 1;
@@ -32,15 +29,13 @@ static const int START_SPAWN_INTERVAL = 40;
 static const int FRAMES_PER_SECOND = 40;
 static const int FRAME_MS = 25;
 static const int WAIT_PENALTY_FRAMES = 240;
-static const int SPRITE_COUNT = 6;
 static const int STATUS_TEXT_SIZE = 50;
 
-// Where a crossing's tile is drawn; laid out like SDL_Rect so it converts field by field.
-struct TileRect {
+// A junction's top-left corner: where its tile is drawn and where its box (BOX_WIDTH by
+// BOX_HEIGHT, both ends included) starts.
+struct TileCorner {
     int16_t x;
     int16_t y;
-    uint16_t w;
-    uint16_t h;
 };
 
 // One slot of the car table.
@@ -55,9 +50,9 @@ struct Car {
     int32_t waitFrames;
 };
 
-// One of the four crossings the player switches.
+// One of the four junctions the player switches.
 struct Junction {
-    TileRect rect;
+    TileCorner rect;
     int setting;
     int switchRequest;
     int occupied;
@@ -77,9 +72,6 @@ struct GameState {
     Car cars[CAR_SLOTS];
     int laneCount[LANE_COUNTS];
     Junction junctions[JUNCTIONS];
-    SDL_Surface *sprites[SPRITE_COUNT];
-    SDL_Surface *background;
-    _Mix_Music *music;
     char statusText[STATUS_TEXT_SIZE];
 };
 

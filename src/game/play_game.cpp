@@ -1,4 +1,4 @@
-// The frame loop of one game: set-up, the fourteen steps of a frame, teardown.
+// The frame loop of one game: set-up, the steps of a frame in their order, the pause, teardown.
 #include "play_game.h"
 
 #include "platform.h"
@@ -21,20 +21,22 @@ const int STATUS_RED = 200;
 const int STATUS_GREEN = 20;
 const int STATUS_BLUE = 100;
 
-// A car's sprite is sprites[direction + CAR_SPRITE_BASE]; a crossing's is sprites[setting].
-const int CAR_SPRITE_BASE = 2;
-
 // The frame waits while it has taken this many milliseconds or fewer.
-const Uint32 PACING_WAIT_MS = FRAME_MS - 1;
+const uint32_t PACING_WAIT_MS = FRAME_MS - 1;
+// The pause looks at one input per pass and then sleeps this long.
+const uint32_t PAUSE_POLL_MS = 10;
 
-// Takes every pending event; only button presses count.
+// Takes every pending input; only button presses and a quit request count.
 void handle_events(GameState &game) {
-    SDL_Event event;
-    while (poll_event(&event)) {
-        if (event.type != SDL_JOYBUTTONDOWN) {
+    Input input;
+    while (poll_event(&input)) {
+        if (input.kind == INPUT_QUIT) {
+            end_program();
+        }
+        if (input.kind != INPUT_PRESS) {
             continue;
         }
-        switch (handle_button(game, event.jbutton.button)) {
+        switch (handle_button(game, input.button)) {
         case ACTION_PAUSE:
             pause_game();
             break;
@@ -50,14 +52,37 @@ void handle_events(GameState &game) {
     }
 }
 
-void draw_junctions(GameState &game) {
+void draw_playfield(const GameState &game, const GameMedia &media) {
+    if (media.background == NULL) {
+        // Without its picture the playfield starts black, so no earlier screen or frame shows.
+        fill_screen(NULL, 0, 0, 0);
+    }
+    draw_sprite(media.background, NULL, NULL);
     for (int k = 0; k < JUNCTIONS; k++) {
         const Junction &junction = game.junctions[k];
-        draw_sprite_at(game.sprites[junction.setting], junction.rect.x, junction.rect.y);
+        draw_sprite_at(media.sprites[junction.setting], junction.rect.x, junction.rect.y);
+    }
+    for (int slot = 0; slot < CAR_SLOTS; slot++) {
+        const Car &car = game.cars[slot];
+        if (car.active == 1) {
+            draw_sprite_at(media.sprites[car.direction + CAR_SPRITE_BASE], car.x, car.y);
+        }
     }
 }
 
-// Hands the four crossing tiles to the platform, so that a click on a tile presses its button.
+void draw_status_line(GameState &game) {
+    format_status(game);
+    draw_text(STATUS_X, STATUS_Y, game.statusText, STATUS_RED, STATUS_GREEN, STATUS_BLUE);
+}
+
+// Sleeps a millisecond at a time until the frame has taken FRAME_MS since its start time.
+void wait_for_frame_end(const GameState &game) {
+    while (static_cast<uint32_t>(get_ticks() - game.frameStart) <= PACING_WAIT_MS) {
+        sleep_ms(1);
+    }
+}
+
+// Hands the four junctions' tiles to the platform, so that a click on a tile presses its button.
 void hand_over_tiles(const GameState &game) {
     ClickRegion tiles[JUNCTIONS];
     for (int k = 0; k < JUNCTIONS; k++) {
@@ -70,29 +95,44 @@ void hand_over_tiles(const GameState &game) {
     set_click_regions(tiles, JUNCTIONS);
 }
 
-void draw_car(GameState &game, const Car &car) {
-    draw_sprite_at(game.sprites[car.direction + CAR_SPRITE_BASE], car.x, car.y);
-}
-
 } // namespace
 
-bool set_up_game(GameState &game, int mode) {
+void pause_game() {
+    set_pausable(false);
+    pause_music();
+    bool paused = true;
+    while (paused) {
+        Input input;
+        if (poll_event(&input)) {
+            if (input.kind == INPUT_QUIT) {
+                end_program();
+            }
+            paused = !(input.kind == INPUT_PRESS && input.button == BUTTON_START);
+        }
+        sleep_ms(PAUSE_POLL_MS);
+    }
+    resume_music();
+    set_pausable(true);
+}
+
+bool set_up_game(GameState &game, GameMedia &media, int mode) {
     reset_game_fields(game, mode);
     srand(static_cast<unsigned>(time(NULL)));
-    game.music = start_music(MUSIC_PATH);
+    media.music = start_music(MUSIC_PATH);
     if (mode != MODE_TIMED && mode != MODE_LIVES) {
-        stop_music(game.music);
-        game.music = NULL;
+        stop_music(media.music);
+        media.music = NULL;
         return false;
     }
+    set_pausable(true);
     open_font(STATUS_FONT_SIZE);
-    game.background = load_sprite("data/images/bg.png");
-    game.sprites[DIR_UP + CAR_SPRITE_BASE] = load_sprite("data/images/carup.png");
-    game.sprites[DIR_DOWN + CAR_SPRITE_BASE] = load_sprite("data/images/cardown.png");
-    game.sprites[DIR_LEFT + CAR_SPRITE_BASE] = load_sprite("data/images/carleft.png");
-    game.sprites[DIR_RIGHT + CAR_SPRITE_BASE] = load_sprite("data/images/carright.png");
-    game.sprites[SETTING_VERTICAL] = load_sprite("data/images/roadvert.png");
-    game.sprites[SETTING_HORIZONTAL] = load_sprite("data/images/roadhorz.png");
+    media.background = load_sprite("data/images/bg.png");
+    media.sprites[DIR_UP + CAR_SPRITE_BASE] = load_sprite("data/images/carup.png");
+    media.sprites[DIR_DOWN + CAR_SPRITE_BASE] = load_sprite("data/images/cardown.png");
+    media.sprites[DIR_LEFT + CAR_SPRITE_BASE] = load_sprite("data/images/carleft.png");
+    media.sprites[DIR_RIGHT + CAR_SPRITE_BASE] = load_sprite("data/images/carright.png");
+    media.sprites[SETTING_VERTICAL] = load_sprite("data/images/roadvert.png");
+    media.sprites[SETTING_HORIZONTAL] = load_sprite("data/images/roadhorz.png");
     puts("Loaded images");
     set_up_roads(game);
     puts("Set up roads");
@@ -102,48 +142,30 @@ bool set_up_game(GameState &game, int mode) {
     return true;
 }
 
-void run_frame(GameState &game) {
+void run_frame(GameState &game, const GameMedia &media) {
     handle_events(game);
     update_difficulty(game);
     scan_occupancy(game);
     switch_junctions(game);
     game.frameStart = get_ticks();
-    if (game.background == NULL) {
-        // Without its picture the playfield starts black, so no earlier screen or frame shows.
-        fill_screen(NULL, 0, 0, 0);
-    }
-    draw_sprite(game.background, NULL, NULL);
-    draw_junctions(game);
-    for (int slot = 0; slot < CAR_SLOTS; slot++) {
-        spawn_car(game, slot);
-        if (game.cars[slot].active == 1) {
-            move_car(game, slot);
-            draw_car(game, game.cars[slot]);
-        }
-    }
-    format_status(game);
-    draw_text(STATUS_X, STATUS_Y, game.statusText, STATUS_RED, STATUS_GREEN, STATUS_BLUE);
+    update_cars(game);
+    draw_playfield(game, media);
+    draw_status_line(game);
     present_screen();
-    while (static_cast<Uint32>(get_ticks() - game.frameStart) <= PACING_WAIT_MS) {
-        sleep_ms(1);
-    }
+    wait_for_frame_end(game);
     end_frame(game);
 }
 
-int tear_down_game(GameState &game) {
+int tear_down_game(GameState &game, GameMedia &media) {
     set_click_regions(NULL, 0);
-    stop_music(game.music);
-    game.music = NULL;
-    free_sprite(game.background);
-    free_sprite(game.sprites[DIR_UP + CAR_SPRITE_BASE]);
-    free_sprite(game.sprites[DIR_DOWN + CAR_SPRITE_BASE]);
-    free_sprite(game.sprites[DIR_LEFT + CAR_SPRITE_BASE]);
-    free_sprite(game.sprites[DIR_RIGHT + CAR_SPRITE_BASE]);
-    free_sprite(game.sprites[SETTING_VERTICAL]);
-    free_sprite(game.sprites[SETTING_HORIZONTAL]);
-    game.background = NULL;
+    set_pausable(false);
+    stop_music(media.music);
+    media.music = NULL;
+    free_sprite(media.background);
+    media.background = NULL;
     for (int k = 0; k < SPRITE_COUNT; k++) {
-        game.sprites[k] = NULL;
+        free_sprite(media.sprites[k]);
+        media.sprites[k] = NULL;
     }
     close_font();
     return game.score;
@@ -151,11 +173,12 @@ int tear_down_game(GameState &game) {
 
 int play_game(int mode) {
     GameState game = GameState();
-    if (!set_up_game(game, mode)) {
+    GameMedia media = GameMedia();
+    if (!set_up_game(game, media, mode)) {
         return 0;
     }
     while (game.quit == 0) {
-        run_frame(game);
+        run_frame(game, media);
     }
-    return tear_down_game(game);
+    return tear_down_game(game, media);
 }

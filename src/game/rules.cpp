@@ -36,8 +36,25 @@ const Corner JUNCTION_CORNERS[JUNCTIONS] = {
     {RIGHT_ROAD_X, LOWER_ROAD_Y},
 };
 
-// The button of each crossing, as handle_button reads it; the stick crossings have more.
-const int JUNCTION_BUTTONS[JUNCTIONS] = {BUTTON_UP, BUTTON_X, BUTTON_DOWN, BUTTON_Y};
+struct ButtonJunction {
+    int button;
+    int junction;
+};
+
+// The buttons that toggle each junction's request: the stick's three upward positions the top
+// left one, its three downward ones the bottom left one, X and Y the right ones. A junction's
+// first button here is the one a click on its tile presses.
+const ButtonJunction BUTTON_JUNCTIONS[] = {
+    {BUTTON_UP, JUNCTION_TOP_LEFT},
+    {BUTTON_UP_LEFT, JUNCTION_TOP_LEFT},
+    {BUTTON_UP_RIGHT, JUNCTION_TOP_LEFT},
+    {BUTTON_X, JUNCTION_TOP_RIGHT},
+    {BUTTON_DOWN, JUNCTION_BOTTOM_LEFT},
+    {BUTTON_DOWN_LEFT, JUNCTION_BOTTOM_LEFT},
+    {BUTTON_DOWN_RIGHT, JUNCTION_BOTTOM_LEFT},
+    {BUTTON_Y, JUNCTION_BOTTOM_RIGHT},
+};
+const int BUTTON_JUNCTION_COUNT = sizeof BUTTON_JUNCTIONS / sizeof BUTTON_JUNCTIONS[0];
 
 // Lane lines: the fixed x of vertical movers and the fixed y of horizontal movers, by lane.
 const int UP_LANE_X[LANES] = {126, 196};
@@ -69,7 +86,7 @@ struct DirectionRule {
     int dx;
     int dy;
     // Positions along the axis (x or y after the step) at which the leading edge meets the near
-    // edge of a crossing, in the order met, and the crossing met there by lane.
+    // edge of a junction's box, in the order met, and the junction met there by lane.
     int stops[2];
     int stopJunctions[2][LANES];
     int passSetting;
@@ -122,7 +139,7 @@ bool lane_full(const GameState &game, int direction, int lane) {
     return game.laneCount[direction * LANES + lane] >= LANE_LIMIT;
 }
 
-bool in_box(const Junction &junction, int px, int py) {
+bool in_junction(const Junction &junction, int px, int py) {
     return junction.rect.x <= px && px <= junction.rect.x + BOX_WIDTH && junction.rect.y <= py &&
            py <= junction.rect.y + BOX_HEIGHT;
 }
@@ -202,23 +219,13 @@ void clear_lanes_and_requests(GameState &game) {
 }
 
 ButtonAction handle_button(GameState &game, int button) {
+    for (int k = 0; k < BUTTON_JUNCTION_COUNT; k++) {
+        if (BUTTON_JUNCTIONS[k].button == button) {
+            toggle_request(game, BUTTON_JUNCTIONS[k].junction);
+            return ACTION_NONE;
+        }
+    }
     switch (button) {
-    case BUTTON_UP:
-    case BUTTON_UP_LEFT:
-    case BUTTON_UP_RIGHT:
-        toggle_request(game, JUNCTION_TOP_LEFT);
-        break;
-    case BUTTON_DOWN_LEFT:
-    case BUTTON_DOWN:
-    case BUTTON_DOWN_RIGHT:
-        toggle_request(game, JUNCTION_BOTTOM_LEFT);
-        break;
-    case BUTTON_X:
-        toggle_request(game, JUNCTION_TOP_RIGHT);
-        break;
-    case BUTTON_Y:
-        toggle_request(game, JUNCTION_BOTTOM_RIGHT);
-        break;
     case BUTTON_SELECT:
         game.quit = 1;
         break;
@@ -235,7 +242,12 @@ ButtonAction handle_button(GameState &game, int button) {
 }
 
 int junction_button(int junction) {
-    return JUNCTION_BUTTONS[junction];
+    for (int k = 0; k < BUTTON_JUNCTION_COUNT; k++) {
+        if (BUTTON_JUNCTIONS[k].junction == junction) {
+            return BUTTON_JUNCTIONS[k].button;
+        }
+    }
+    return -1;
 }
 
 void update_difficulty(GameState &game) {
@@ -263,7 +275,8 @@ void scan_occupancy(GameState &game) {
         }
         for (int k = 0; k < JUNCTIONS; k++) {
             Junction &junction = game.junctions[k];
-            if (in_box(junction, car.frontX, car.frontY) || in_box(junction, secondX, secondY)) {
+            if (in_junction(junction, car.frontX, car.frontY) ||
+                in_junction(junction, secondX, secondY)) {
                 junction.occupied = 1;
             }
         }
@@ -339,6 +352,15 @@ void move_car(GameState &game, int slot) {
     for (int other = 0; other < CAR_SLOTS; other++) {
         if (blocks(car, game.cars[other])) {
             hold_car(game, car);
+        }
+    }
+}
+
+void update_cars(GameState &game) {
+    for (int slot = 0; slot < CAR_SLOTS; slot++) {
+        spawn_car(game, slot);
+        if (game.cars[slot].active == 1) {
+            move_car(game, slot);
         }
     }
 }

@@ -21,9 +21,4 @@ Mix_Music *load_music(const char *path);
 // Loads a WAV checked by is_safe_jingle; null when it cannot be read.
 Mix_Chunk *load_jingle(const char *path);
 
-// Tells the host whether a game runs unpaused, so that a press of Start would pause it: true from
-// start_music to stop_music, except inside pause_game. A browser presses Start for the player
-// when the page is hidden.
-void set_pausable(bool pausable);
-
 #endif

@@ -24,5 +24,3 @@ Mix_Chunk *load_jingle(const char *path) {
     SDL_RWops *stream = SDL_RWFromFile(path, "rb");
     return stream != NULL ? Mix_LoadWAV_RW(stream, 1) : NULL;
 }
-
-void set_pausable(bool) {}

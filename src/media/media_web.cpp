@@ -4,7 +4,6 @@
 #include "media_host.h"
 
 #include "data_file.h"
-#include "platform_web.h"
 
 #include <string.h>
 
@@ -56,8 +55,4 @@ Mix_Music *load_music(const char *path) {
 // The browser's SDL_RWFromFile gives a small handle that may be 0, so the file goes by name.
 Mix_Chunk *load_jingle(const char *path) {
     return Mix_LoadWAV(path);
-}
-
-void set_pausable(bool pausable) {
-    web_set_pausable(pausable);
 }

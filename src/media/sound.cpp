@@ -1,15 +1,26 @@
-// Music, the splash jingle, the master volume and the pause.
+// The mixer, music, the splash jingle, the master volume and the music's pause.
 #include "sound.h"
 
 #include "data_file.h"
 #include "media_host.h"
-#include "platform.h"
 
 #include <stdio.h>
 
+static const int AUDIO_RATE = 22050;
+static const int AUDIO_CHANNELS = 2;
+static const int AUDIO_BUFFER = 128;
+
 int masterVolume = START_VOLUME;
 
-void apply_volume() {
+void open_audio() {
+    Mix_OpenAudio(AUDIO_RATE, AUDIO_S16LSB, AUDIO_CHANNELS, AUDIO_BUFFER);
+}
+
+void close_audio() {
+    Mix_CloseAudio();
+}
+
+static void apply_volume() {
     Mix_VolumeMusic(masterVolume);
     Mix_Volume(-1, masterVolume);
 }
@@ -34,24 +45,15 @@ void volume_down() {
     apply_volume();
 }
 
-void pause_game() {
-    int paused = 1;
-    set_pausable(false);
+void pause_music() {
     Mix_PauseMusic();
-    while (paused) {
-        SDL_Event event;
-        if (poll_event(&event) && event.type == SDL_JOYBUTTONDOWN &&
-            event.jbutton.button == BUTTON_START) {
-            paused = 0;
-        }
-        sleep_ms(10);
-    }
+}
+
+void resume_music() {
     Mix_ResumeMusic();
-    set_pausable(true);
 }
 
 Mix_Music *start_music(const char *path) {
-    set_pausable(true);
     if (!mixer_is_open()) {
         return NULL;
     }
@@ -65,7 +67,6 @@ Mix_Music *start_music(const char *path) {
 }
 
 void stop_music(Mix_Music *music) {
-    set_pausable(false);
     if (!mixer_is_open()) {
         return;
     }

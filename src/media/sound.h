@@ -1,4 +1,4 @@
-// Music, the splash jingle, the master volume and the pause.
+// The mixer, music, the splash jingle, the master volume and the music's pause.
 #ifndef CROSSINGS_SOUND_H
 #define CROSSINGS_SOUND_H
 
@@ -9,13 +9,19 @@ static const int VOLUME_STEP = 10;
 
 extern int masterVolume;
 
+// Opens the mixer at 22050 Hz, 16-bit stereo, with a buffer of 128 sample frames; where no sound
+// device opens, the game runs silent. Called once at start-up; close_audio closes it at the end.
+void open_audio();
+void close_audio();
+
+// Move masterVolume one step, within 0 to MIX_MAX_VOLUME, and give it to the music and the sounds.
 void volume_up();
 void volume_down();
-void apply_volume();
 void set_volume(int volume);
 
-// Pauses the music and blocks until button 8 is pressed, dropping every other event.
-void pause_game();
+// Stops the music where it is, and goes on from there.
+void pause_music();
+void resume_music();
 
 // Loads a module and starts it repeating for ever; null (and silence) when the mixer is
 // closed or the file cannot be read, is not a regular file or is larger than a module can be

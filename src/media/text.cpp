@@ -10,6 +10,10 @@ TTF_Font *currentFont = NULL;
 
 static const char *const FONT_PATH = "data/font/font.ttf";
 
+int start_font_engine() {
+    return TTF_Init() == -1 ? -1 : 0;
+}
+
 void open_font(int pointSize) {
     currentFont = is_regular_file(FONT_PATH) ? TTF_OpenFont(FONT_PATH, pointSize) : NULL;
     if (currentFont == NULL) {

@@ -6,6 +6,9 @@
 
 extern TTF_Font *currentFont;
 
+// Starts the font engine; returns 0, or -1 when it does not start. Called once at start-up.
+int start_font_engine();
+
 // Opens data/font/font.ttf at the given size into currentFont (null when it cannot be read or
 // is not a regular file).
 void open_font(int pointSize);

@@ -1,8 +1,9 @@
 // The desktop and console platform driver: keyboard, gamepad and clicks as pad buttons, the mouse
 // pointer, fullscreen, SDL's clock, and the hand-over to the console's menu launcher.
-#include "button_queue.h"
 #include "click_regions.h"
+#include "driver.h"
 #include "host.h"
+#include "input_queue.h"
 #include "keymap.h"
 #include "platform.h"
 
@@ -20,22 +21,17 @@ static const Uint32 INPUT_EVENTS =
     SDL_JOYBUTTONDOWNMASK | SDL_JOYBUTTONUPMASK;
 static const Uint32 CLICK_EVENTS = SDL_MOUSEBUTTONDOWNMASK | SDL_MOUSEBUTTONUPMASK;
 
-// The driver's own state: the handler for SDL's quit event; the pad and its layout; the stick
-// position that the hat or the d-pad holds; events made from one SDL event beyond the first;
-// and the pointer, which after a fullscreen toggle settles until the mouse really moves.
-static void (*quitHandler)() = NULL;
+// The driver's own state: the pad and its layout; the stick position that the hat or the d-pad
+// holds; inputs made and not yet handed out; and the pointer, which after a fullscreen toggle
+// settles until the mouse really moves.
 static SDL_Joystick *pad = NULL;
 static bool padIsController = false;
 static Uint8 dpadHat = SDL_HAT_CENTERED;
 static int stickButton = -1;
-static ButtonQueue pending;
+static InputQueue pending;
 static bool pointerShown = false;
 static bool pointerSettling = false;
 static Uint32 lastMotion = 0;
-
-void set_quit_handler(void (*handler)()) {
-    quitHandler = handler;
-}
 
 void set_up_platform() {
     set_sdl_defaults();
@@ -108,46 +104,33 @@ static int pad_button(int raw, Uint8 *dpad) {
     return controller_to_button(raw);
 }
 
-// Moves the stick to a new position (-1: centre): the release of the old one into *event, then
-// the press of the new one, or just the press. Returns false when the position stays.
-static bool move_stick(SDL_Event *event, Uint8 which, int button) {
+// Moves the stick to a new position (-1: centre): queues the release of the old one, then the
+// press of the new one; nothing when the position stays.
+static void move_stick(int button) {
     if (button == stickButton) {
-        return false;
+        return;
     }
-    int old = stickButton;
+    if (stickButton >= 0) {
+        queue_input(pending, INPUT_RELEASE, stickButton);
+    }
     stickButton = button;
-    if (old < 0) {
-        make_button_event(event, which, button, true);
-        return true;
-    }
-    make_button_event(event, which, old, false);
     if (button >= 0) {
-        queue_button(pending, which, button, true);
+        queue_input(pending, INPUT_PRESS, button);
     }
-    return true;
 }
 
-static bool translate_key(SDL_Event *event) {
-    bool down = event->type == SDL_KEYDOWN;
+static void translate_key(const SDL_KeyboardEvent &key) {
+    bool down = key.type == SDL_KEYDOWN;
     if (down) {
         hide_pointer();
     }
-    if (is_fullscreen_key(event->key.keysym.sym, event->key.keysym.mod)) {
-        if (down) {
-            SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
-            pointerSettling = true;
-        }
-        return false;
+    if (queue_key(pending, key.keysym.sym, key.keysym.mod, down) && down) {
+        SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
+        pointerSettling = true;
     }
-    int button = key_to_button(event->key.keysym.sym);
-    if (button < 0) {
-        return false;
-    }
-    make_button_event(event, 0, button, down);
-    return true;
 }
 
-static void move_dpad(const SDL_Event &event, Uint8 dpad) {
+static void move_dpad(const SDL_JoyButtonEvent &event, Uint8 dpad) {
     bool down = event.type == SDL_JOYBUTTONDOWN;
     dpadHat = static_cast<Uint8>(down ? dpadHat | dpad : dpadHat & ~dpad);
 }
@@ -164,42 +147,24 @@ static void take_rest_of_dpad_move() {
             return;
         }
         SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_ALLEVENTS);
-        move_dpad(next, dpad);
+        move_dpad(next.jbutton, dpad);
     }
 }
 
-static bool translate_pad_button(SDL_Event *event) {
-    bool down = event->type == SDL_JOYBUTTONDOWN;
+static void translate_pad_button(const SDL_JoyButtonEvent &event) {
+    bool down = event.type == SDL_JOYBUTTONDOWN;
     if (down) {
         hide_pointer();
     }
-    Uint8 which = event->jbutton.which;
     Uint8 dpad = 0;
-    int button = pad_button(event->jbutton.button, &dpad);
+    int button = pad_button(event.button, &dpad);
     if (dpad != 0) {
-        move_dpad(*event, dpad);
+        move_dpad(event, dpad);
         take_rest_of_dpad_move();
-        return move_stick(event, which, hat_to_button(dpadHat));
+        move_stick(hat_to_button(dpadHat));
+    } else if (button >= 0) {
+        queue_input(pending, down ? INPUT_PRESS : INPUT_RELEASE, button);
     }
-    if (button < 0) {
-        return false;
-    }
-    make_button_event(event, which, button, down);
-    return true;
-}
-
-// A left click or a tap on a click region: the press of its button, then its release.
-static bool translate_click(SDL_Event *event) {
-    if (event->button.button != SDL_BUTTON_LEFT) {
-        return false;
-    }
-    int button = click_button_at(event->button.x, event->button.y);
-    if (button < 0) {
-        return false;
-    }
-    make_button_event(event, 0, button, true);
-    queue_button(pending, 0, button, false);
-    return true;
 }
 
 // Shows the last frame again where the window lost it (uncovered, resized, fullscreen toggled);
@@ -211,38 +176,41 @@ static void show_last_frame() {
     }
 }
 
-// Turns one SDL event into what the game reads; returns false for an event that the game
-// never sees, which poll_event drops at once (kinds no screen reads among them).
-static bool translate_event(SDL_Event *event) {
-    switch (event->type) {
+// Queues the inputs that one SDL event stands for; an event that no screen reads (kinds no screen
+// reads among them) queues nothing and is gone.
+static void translate_event(const SDL_Event &event) {
+    switch (event.type) {
     case SDL_QUIT:
-        if (quitHandler != NULL) {
-            quitHandler();
-        }
-        return true;
+        queue_input(pending, INPUT_QUIT, -1);
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-        return translate_key(event);
+        translate_key(event.key);
+        break;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP:
-        return translate_pad_button(event);
+        translate_pad_button(event.jbutton);
+        break;
     case SDL_JOYHATMOTION:
-        if (event->jhat.value != SDL_HAT_CENTERED) {
+        if (event.jhat.value != SDL_HAT_CENTERED) {
             hide_pointer();
         }
-        return move_stick(event, event->jhat.which, hat_to_button(event->jhat.value));
+        move_stick(hat_to_button(event.jhat.value));
+        break;
     case SDL_MOUSEMOTION:
-        pointer_moved(event->motion);
-        return false;
+        pointer_moved(event.motion);
+        break;
     case SDL_MOUSEBUTTONDOWN:
-        return translate_click(event);
-    case SDL_MOUSEBUTTONUP:
-        return false;
+        // A left click or a tap on a click region: the press of its button, then its release.
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            queue_click(pending, event.button.x, event.button.y);
+        }
+        break;
     case SDL_VIDEOEXPOSE:
         show_last_frame();
-        return false;
+        break;
     default:
-        return false;
+        break;
     }
 }
 
@@ -271,19 +239,6 @@ static void mark_held_pad_buttons(bool *held) {
     }
 }
 
-// Drops the input that nothing read and queues a press of every button held now, in index order.
-static void report_held_buttons() {
-    drop_events(INPUT_EVENTS);
-    bool held[BUTTON_COUNT] = {false};
-    mark_held_keys(SDL_GetKeyState(NULL), held);
-    mark_held_pad_buttons(held);
-    for (int button = 0; button < BUTTON_COUNT; button++) {
-        if (held[button]) {
-            queue_button(pending, 0, button, true);
-        }
-    }
-}
-
 // Opens joystick 0 afresh when pads were plugged in or out, so that a pad plugged in later, or
 // again, is read with the same mapping. The stick lets go of what the old pad held, so nothing
 // stays pressed when a pad goes away.
@@ -293,29 +248,26 @@ static void follow_pad_changes() {
     }
     use_pad(reopen_joystick());
     dpadHat = SDL_HAT_CENTERED;
-    if (stickButton >= 0) {
-        queue_button(pending, 0, stickButton, false);
-        stickButton = -1;
-    }
+    move_stick(-1);
 }
 
-int poll_event(SDL_Event *event) {
+int poll_event(Input *input) {
     follow_pad_changes();
     hide_idle_pointer();
-    if (take_button(pending, event)) {
-        return 1;
+    SDL_Event event;
+    while (pending.count == 0 && SDL_PollEvent(&event)) {
+        translate_event(event);
     }
-    while (SDL_PollEvent(event)) {
-        if (translate_event(event)) {
-            return 1;
-        }
-    }
-    return 0;
+    return take_input(pending, input) ? 1 : 0;
 }
 
+// Drops the input that nothing read and queues a press of every button held now, in index order.
 void forget_input() {
-    clear_buttons(pending);
-    report_held_buttons();
+    drop_events(INPUT_EVENTS);
+    bool held[BUTTON_COUNT] = {false};
+    mark_held_keys(SDL_GetKeyState(NULL), held);
+    mark_held_pad_buttons(held);
+    queue_held_buttons(pending, held);
 }
 
 void set_click_regions(const ClickRegion *regions, int count) {
@@ -331,13 +283,15 @@ void sleep_ms(Uint32 ms) {
     SDL_Delay(ms);
 }
 
+void set_pausable(bool) {}
+
 void set_up_window(int width, int height) {
     SDL_WM_SetCaption("crossings", "crossings");
     SDL_EnableKeyRepeat(0, 0);
     set_window_scale(width, height);
 }
 
-void launch_menu() {
+void run_console_launcher() {
     fflush(stdout);
     // Only where the console's launcher lives: without that directory there is nothing to hand
     // over to, and a file of the launcher's name wherever the game was started must not run.

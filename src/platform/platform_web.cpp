@@ -2,19 +2,18 @@
 // browser's standard layout, the page's fullscreen, a clock whose sleeps hand the page back to
 // the browser, the pause when the page is hidden, and the page's closing state in place of the
 // console's launcher.
-#include "platform_web.h"
-#include "button_queue.h"
 #include "click_regions.h"
+#include "driver.h"
+#include "input_queue.h"
 #include "keymap.h"
 #include "platform.h"
 #include "web_input.h"
 
 #include <stdio.h>
 
-// The driver's own state: the handler for SDL's quit event; button events made beyond the one
-// being returned; the buttons the gamepad held at the last look; whether Start would pause now.
-static void (*quitHandler)() = NULL;
-static ButtonQueue pending;
+// The driver's own state: inputs made and not yet handed out; the buttons the gamepad held at the
+// last look; whether Start would pause now.
+static InputQueue pending;
 static bool padHeld[BUTTON_COUNT] = {false};
 static bool pausable = false;
 
@@ -32,12 +31,8 @@ void web_toggle_fullscreen();
 void web_show_goodbye();
 }
 
-void web_set_pausable(bool value) {
+void set_pausable(bool value) {
     pausable = value;
-}
-
-void set_quit_handler(void (*handler)()) {
-    quitHandler = handler;
 }
 
 void set_up_platform() {}
@@ -51,12 +46,12 @@ static void queue_pad_changes() {
     mark_standard_pad(static_cast<uint32_t>(web_pad_pressed()), held);
     for (int button = 0; button < BUTTON_COUNT; button++) {
         if (padHeld[button] && !held[button]) {
-            queue_button(pending, 0, button, false);
+            queue_input(pending, INPUT_RELEASE, button);
         }
     }
     for (int button = 0; button < BUTTON_COUNT; button++) {
         if (!padHeld[button] && held[button]) {
-            queue_button(pending, 0, button, true);
+            queue_input(pending, INPUT_PRESS, button);
         }
         padHeld[button] = held[button];
     }
@@ -66,26 +61,8 @@ static void queue_pad_changes() {
 static void translate_key(const SDL_Event &event) {
     bool down = event.type == SDL_KEYDOWN;
     SDLKey key = browser_key(static_cast<SDLKey>(event.key.keysym.sym));
-    if (is_fullscreen_key(key, static_cast<SDLMod>(event.key.keysym.mod))) {
-        if (down) {
-            web_toggle_fullscreen();
-        }
-        return;
-    }
-    int button = key_to_button(key);
-    if (button >= 0) {
-        queue_button(pending, 0, button, down);
-    }
-}
-
-// A left click or a tap on a click region: the press of its button, then its release.
-static void translate_click(const SDL_Event &event) {
-    int button = event.button.button == SDL_BUTTON_LEFT
-                     ? click_button_at(event.button.x, event.button.y)
-                     : -1;
-    if (button >= 0) {
-        queue_button(pending, 0, button, true);
-        queue_button(pending, 0, button, false);
+    if (queue_key(pending, key, static_cast<SDLMod>(event.key.keysym.mod), down) && down) {
+        web_toggle_fullscreen();
     }
 }
 
@@ -94,53 +71,51 @@ static void translate_click(const SDL_Event &event) {
 static void translate_event(const SDL_Event &event) {
     switch (event.type) {
     case SDL_QUIT:
-        if (quitHandler != NULL) {
-            quitHandler();
-        }
+        queue_input(pending, INPUT_QUIT, -1);
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         translate_key(event);
         break;
     case SDL_MOUSEBUTTONDOWN:
-        translate_click(event);
+        // A left click or a tap on a click region: the press of its button, then its release.
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            queue_click(pending, event.button.x, event.button.y);
+        }
         break;
     default:
         break;
     }
 }
 
-int poll_event(SDL_Event *event) {
+int poll_event(Input *input) {
     if (pausable && web_page_hidden()) {
         // Hidden while a game runs: Start, as the player would press it, and the game pauses.
         pausable = false;
-        queue_button(pending, 0, BUTTON_START, true);
-        queue_button(pending, 0, BUTTON_START, false);
+        queue_input(pending, INPUT_PRESS, BUTTON_START);
+        queue_input(pending, INPUT_RELEASE, BUTTON_START);
     }
     queue_pad_changes();
     SDL_Event raw;
     while (pending.count == 0 && SDL_PollEvent(&raw)) {
         translate_event(raw);
     }
-    return take_button(pending, event) ? 1 : 0;
+    return take_input(pending, input) ? 1 : 0;
 }
 
+// Drops the input that nothing read and queues a press of every button held now, in index order.
 void forget_input() {
-    clear_buttons(pending);
     SDL_PumpEvents();
     SDL_Event dropped;
     while (SDL_PollEvent(&dropped)) {
     }
     bool held[BUTTON_COUNT] = {false};
     mark_held_keys(SDL_GetKeyboardState(NULL), held);
-    bool pad[BUTTON_COUNT];
-    mark_standard_pad(static_cast<uint32_t>(web_pad_pressed()), pad);
+    mark_standard_pad(static_cast<uint32_t>(web_pad_pressed()), padHeld);
     for (int button = 0; button < BUTTON_COUNT; button++) {
-        padHeld[button] = pad[button];
-        if (held[button] || pad[button]) {
-            queue_button(pending, 0, button, true);
-        }
+        held[button] = held[button] || padHeld[button];
     }
+    queue_held_buttons(pending, held);
 }
 
 void set_click_regions(const ClickRegion *regions, int count) {
@@ -162,7 +137,7 @@ void set_up_window(int, int) {
     SDL_WM_SetCaption("crossings", "crossings");
 }
 
-void launch_menu() {
+void run_console_launcher() {
     fflush(stdout);
     web_show_goodbye();
 }

@@ -37,18 +37,21 @@ int run_menu(int lastScore) {
     set_click_regions(MENU_ROWS, MENU_ROW_COUNT);
     present_screen();
     while (!done) {
-        SDL_Event event;
-        while (poll_event(&event)) {
-            bool pressed = event.type == SDL_JOYBUTTONDOWN;
-            if (pressed && event.jbutton.button == BUTTON_B) {
+        Input input;
+        while (poll_event(&input)) {
+            if (input.kind == INPUT_QUIT) {
+                end_program();
+            }
+            bool pressed = input.kind == INPUT_PRESS;
+            if (pressed && input.button == BUTTON_B) {
                 done = 1;
                 mode = MODE_TIMED;
             }
-            if (pressed && event.jbutton.button == BUTTON_Y) {
+            if (pressed && input.button == BUTTON_Y) {
                 done = 1;
                 mode = MODE_LIVES;
             }
-            if (pressed && event.jbutton.button == BUTTON_SELECT) {
+            if (pressed && input.button == BUTTON_SELECT) {
                 done = 1;
                 quit = 1;
             }

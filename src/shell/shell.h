@@ -10,7 +10,7 @@ void protect_standard_streams();
 // Starts SDL, the joystick, the font engine, the screen and the mixer, in that order.
 // Returns 0, or -1 at the first failure (nothing started is undone). When SDL_VIDEODRIVER is
 // unset, a video driver that SDL falls back on for want of a display (its text-mode ones, SDL
-// 2's offscreen one under sdl12-compat) is such a failure, as no display is.
+// 2's offscreen one under sdl12-compat) is such a failure, as no display is (start_system).
 int init_all();
 int init_sdl();
 int create_screen();

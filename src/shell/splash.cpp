@@ -5,7 +5,9 @@
 #include "screen.h"
 #include "sound.h"
 
-static const Uint32 SPLASH_MS = 2100;
+#include <stdint.h>
+
+static const uint32_t SPLASH_MS = 2100;
 
 void show_splash() {
     SDL_Surface *picture = load_sprite("data/images/quillworks.png");

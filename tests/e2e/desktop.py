@@ -46,6 +46,8 @@ WINDOW_CASES = [
     {"name": "window: the build's crossings command runs on sdl12-compat",
      "env": {"LD_LIBRARY_PATH": ""}, "command": "bin/crossings", "scale": 3, "sharp": True},
 ]
+# Classic SDL scales nothing: its window is the screen's own size.
+CLASSIC_WINDOW_CASES = [{"name": "window: 320x240 on classic SDL"}]
 
 
 def one_x_frame(x):
@@ -338,8 +340,8 @@ def check_pointer(_case):
         assert h.wait_until(lambda: not shown(), h.WAIT_S), "a key did not hide the pointer"
 
 
-CASES = ([dict(case, check=check_window) for case in WINDOW_CASES
-          if h.SDL12COMPAT is not None or not case["env"]] +
+CASES = ([dict(case, check=check_window)
+          for case in (CLASSIC_WINDOW_CASES if h.SDL12COMPAT is None else WINDOW_CASES)] +
          [{"name": "F11 on the menu: fullscreen and back", "check": check_f11_on_menu},
           {"name": "Alt+Enter in a game, F11 in the pause: fullscreen, no pause",
            "check": check_alt_enter_in_game},

@@ -88,8 +88,9 @@ def check_cars_move(program):
     assert moved > 20, f"only {moved} playfield pixels changed in 40 frames"
 
 
-def check_pause(program):
-    """Space freezes the picture and the traffic; Space again lets it go on."""
+def check_pause(program, menu):
+    """Space freezes the picture and the traffic; plus, minus and Escape do nothing to it (their
+    effect on the volume is sound.py's to hear); Space again lets the same game go on."""
     first = h.pause(program)
     before = program.line_count()
     # The pause is watched for a while: nothing may change however long it lasts.
@@ -99,11 +100,18 @@ def check_pause(program):
     assert changed == 0, f"{changed} pixels changed while paused"
     new = [t for t in program.texts(before) if t.startswith("Created car")]
     assert not new, f"cars were created while paused: {new}"
-    program.key("plus", "minus", "Escape")  # dropped by the pause
-    assert program.proc.poll() is None
+    program.key("plus", "minus", "Escape")
+    # Whatever the keys had done would show within the time the pause is watched for.
+    time.sleep(1.5)
+    changed = h.differing_pixels(second, program.shot())
+    assert changed == 0, f"{changed} pixels changed after plus, minus and Escape in the pause"
     program.key("space")
     program.wait_line(r"^Created car ", h.WAIT_S, before)
-    assert h.differing_pixels(second, program.shot(), 0, PLAYFIELD_TOP) > 0, "still frozen"
+    shot = program.shot()
+    assert h.differing_pixels(second, shot, 0, PLAYFIELD_TOP) > 0, "still frozen"
+    assert not h.shows_menu(shot, menu), "Escape in the pause ended the game"
+    assert "Starting game" not in program.texts(before), (
+        f"another game started over the pause: {program.texts(before)}")
 
 
 def score_text(program):
@@ -134,7 +142,7 @@ def journey(_case):
         assert score_at_start is not None, "no status line in the game"
         check_crossing_switches(program, vert, horz)
         check_cars_move(program)
-        check_pause(program)
+        check_pause(program, menu)
         wait_for_score(program, score_at_start)
 
         program.key("Escape")

@@ -2,7 +2,8 @@
 test presses keys under Xvfb. Each key press is marked by the file's size at that moment, so the
 levels of the recorded stream can be read between the presses: the jingle over the splash, silence
 on the menu, the music in a game, silence while paused, and the music's level after the volume
-keys, against the same stretch of the tune at full level."""
+keys, against the same stretch of the tune at full level; the volume keys pressed in the pause are
+dropped, so the next game's volume starts where it was."""
 
 import array
 import math
@@ -23,13 +24,20 @@ REFERENCE_S = 8.0
 COMPARE_S = 2.0
 EARLIEST_S = 1.0
 KEYS_TAKEN_S = 0.3
-RATIO_TOLERANCE = 0.04
+# A game's level against the full one came 0.009 to 0.019 below the volume's share of 128 in
+# eighteen runs (0.560 to 0.569 for 74, 0.405 to 0.413 for 54), which leaves a step of 9 to 11
+# passing and fails one of 8 or 12.
+RATIO_TOLERANCE = 0.025
+# Volume keys pressed in the first game's pause: two ups and a down, so that whichever of them
+# the pause took, the volume the next game starts from would move.
+KEYS_IN_PAUSE = ["plus", "plus", "minus"]
 
 # One game per row: the volume keys pressed as soon as it is set up, and the music's level that
 # must follow, as a share of the first game's (the mixer plays music at 128 until a key is used).
 GAMES = [
     {"name": "music at the mixer's full level", "keys": [], "level": 128},
-    {"name": "volume up from 64", "keys": ["plus"], "level": 74},
+    {"name": "volume up from 64, the keys in the pause before dropped", "keys": ["plus"],
+     "level": 74},
     {"name": "volume down twice from 74", "keys": ["minus", "minus"], "level": 54},
 ]
 
@@ -133,10 +141,12 @@ def session(_case):
 
 
 def check_pause(program, recording):
-    """Space silences the music until Space is pressed again. The stream is read from a fifth of
-    a second after the game was seen to stand still (the sound mixed before it has been written
-    by then), and from a fifth of a second after the first car the game creates again."""
+    """Space silences the music until Space is pressed again; the volume keys pressed meanwhile
+    are dropped (the next game's level shows it). The stream is read from a fifth of a second
+    after the game was seen to stand still (the sound mixed before it has been written by then),
+    and from a fifth of a second after the first car the game creates again."""
     h.pause(program)
+    program.key(*KEYS_IN_PAUSE)
     paused_from = wait_recorded(recording, recording.mark() + frames(0.2))
     wait_recorded(recording, paused_from + frames(0.8))
     paused = recording.rms(paused_from, paused_from + frames(0.8))

@@ -296,21 +296,31 @@ def wait_changed(program, before):
     return shot
 
 
+def check_closed_fds_lead_nowhere(program, case):
+    """Each standard descriptor the program started without leads to /dev/null while it plays,
+    so what it writes there reaches no file or connection it opened itself."""
+    for fd in case.get("closed_fds", ()):
+        target = os.readlink(f"/proc/{program.proc.pid}/fd/{fd}")
+        assert target == "/dev/null", f"descriptor {fd} leads to {target}"
+
+
 def play_unread(program, case):
     """A timed game whose output nobody reads beyond the lines the case allows: the game seen
     to start as the menu gives way, and frames seen as the screen changing (the clock, the
-    cars), then Escape twice."""
+    cars), then Escape twice. Standard error, where it is open, stays empty."""
     menu = h.wait_menu(program, MENU)
     program.key("b")
     # The game set up and its first frame shown ("Set up roads" met the closed pipe then),
     # then more frames.
     wait_changed(program, wait_changed(program, menu))
+    check_closed_fds_lead_nowhere(program, case)
     program.key("Escape")
     status = h.quit_from_menu(program, MENU)
     assert status == 0, f"exit status {status}; stderr: {program.stderr[-500:]!r}"
     if case.get("stdout_lines"):
         assert program.texts() == ["Starting game", "Loaded images"], program.texts()
-    assert program.stderr == b"", f"stderr: {program.stderr[-500:]!r}"
+    if 2 not in case.get("closed_fds", ()):
+        assert program.stderr == b"", f"stderr: {program.stderr[-500:]!r}"
 
 
 def check(case):

@@ -19,11 +19,13 @@ DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dat
 PICTURES = {name: load_picture(os.path.join(DATA, name + ".png"))
             for name in ("quillworks", "menu", "bg", "roadvert", "roadhorz")}
 TOP_LEFT, BOTTOM_RIGHT = 0, 3
-# The frame rate the game keeps is 40. Paced as it is, it cannot run faster, but a busy machine
-# makes it slower (30 frames a second seen with both cores loaded several times over), so the
-# lower bound leaves room for that; the exact figure is the benchmark's.
-MIN_FPS, MAX_FPS = 20.0, 44.0
+# The frame rate the game keeps is 40. Paced as it is, it cannot run faster; a pacing fault that
+# halves it falls far below the lower bound. A busy machine makes it slower for a while (30 frames
+# a second seen with both cores loaded several times over), so a rate below the bound is measured
+# again, RATE_TRIES times in all, before it fails; the exact figure is the benchmark's.
+MIN_FPS, MAX_FPS = 34.0, 44.0
 RATE_SECONDS = 10.0
+RATE_TRIES = 3
 # Where the menu draws the last score, and the first word after the score on the status line
 # ("Time" or "Lives", left of the roads where cars come in).
 SCORE_AREA = (100, 30, 220, 48)
@@ -117,12 +119,18 @@ def check_sound(page):
 
 
 def check_frame_rate(page):
-    before, start = frames_shown(page), time.monotonic()
-    time.sleep(RATE_SECONDS)
-    after, end = frames_shown(page), time.monotonic()
-    rate = (after - before) / (end - start)
-    print(f"frame rate over {end - start:.1f} s: {rate:.2f} frames a second")
-    assert MIN_FPS <= rate <= MAX_FPS, rate
+    for _ in range(RATE_TRIES):
+        before, start = frames_shown(page), time.monotonic()
+        time.sleep(RATE_SECONDS)
+        after, end = frames_shown(page), time.monotonic()
+        rate = (after - before) / (end - start)
+        print(f"frame rate over {end - start:.1f} s: {rate:.2f} frames a second "
+              f"(load average {os.getloadavg()[0]:.1f})")
+        assert rate <= MAX_FPS, rate
+        if rate >= MIN_FPS:
+            return
+    raise AssertionError(f"{rate:.2f} frames a second in the last of {RATE_TRIES} tries, "
+                         f"under {MIN_FPS}")
 
 
 def check_switching(page):
