@@ -110,6 +110,10 @@ def main():
     web_game = values(results / "web_pacing.txt", "web_game_seconds")
     web_fps = values(results / "web_pacing.txt", "web_fps_10s")
     web_sleep = values(results / "web_pacing.txt", "web_sleep_1_ms")
+    lighthouse = {name: values(results / "web_lighthouse.txt", "lighthouse_" + key)
+                  for name, key in (("performance", "performance"),
+                                    ("accessibility", "accessibility"),
+                                    ("best practices", "best_practices"), ("SEO", "seo"))}
 
     cars_note = f", {statistics.mean(cars):.1f} cars on average" if cars else ""
     print("| figure | median | spread (min – max) | target | |")
@@ -176,6 +180,10 @@ def main():
               lambda f: f"{f:.2f}"))
     print(row("… the real length of the browser driver's 1 ms sleep", web_sleep,
               lambda ms: f"{ms:.3f} ms", "for finding the cost", None))
+    for name, scores in lighthouse.items():
+        target = 95 if name == "performance" else 100
+        print(row(f"Lighthouse's mobile audit of the web page: {name}", scores,
+                  lambda s: f"{s:.0f}", f"≥ {target}", lambda s, t=target: s >= t))
 
 
 main()

@@ -1,5 +1,5 @@
-# The browser build: the page (index.html, index.js, index.wasm, index.data) in
-# CROSSINGS_WEB_DIR. The data package holds the pictures and the jingle as they are, the music
+# The browser build: the page (index.html, index.js, index.wasm, index.data, and for playing
+# offline and installing it sw.js, manifest.json and its two icons) in CROSSINGS_WEB_DIR. The data package holds the pictures and the jingle as they are, the music
 # rendered from the module to OGG (the browser's SDL_mixer cannot play modules) and DejaVu Sans
 # cut down to the characters the game draws.
 set(CROSSINGS_WEB_DIR "${CMAKE_BINARY_DIR}/page" CACHE PATH "Folder the page is written to")
@@ -42,10 +42,13 @@ add_custom_target(crossings_web_data DEPENDS ${web_data_outputs})
 
 set(web_shell ${CMAKE_SOURCE_DIR}/dist/web/shell.html)
 set(web_library ${CMAKE_SOURCE_DIR}/dist/web/library_crossings.js)
+set(web_offline ${CMAKE_SOURCE_DIR}/dist/web/sw.js ${CMAKE_SOURCE_DIR}/dist/web/manifest.json
+                ${CMAKE_SOURCE_DIR}/dist/icons/crossings-192.png
+                ${CMAKE_SOURCE_DIR}/dist/icons/crossings-512.png)
 add_dependencies(crossings crossings_web_data)
 set_target_properties(crossings PROPERTIES OUTPUT_NAME index SUFFIX .html
                                            RUNTIME_OUTPUT_DIRECTORY ${CROSSINGS_WEB_DIR}
-                                           LINK_DEPENDS "${web_shell};${web_library};${web_data_outputs}")
+                                           LINK_DEPENDS "${web_shell};${web_library};${web_data_outputs};${web_offline}")
 # ASYNCIFY lets the game's own blocking loops sleep by handing the page back to the browser.
 # The program waits for the page's start overlay (INVOKE_RUN=0) and reads its data from the
 # preloaded package.
@@ -54,3 +57,7 @@ target_link_options(crossings PRIVATE
     "-sEXPORTED_RUNTIME_METHODS=[callMain,FS]" "SHELL:--shell-file ${web_shell}"
     "SHELL:--js-library ${web_library}" "SHELL:--preload-file ${web_data}@/data"
     "SHELL:--use-preload-plugins")
+add_custom_command(TARGET crossings POST_BUILD
+                   COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+                           -DPAGE_DIR=${CROSSINGS_WEB_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/web_offline.cmake
+                   VERBATIM)

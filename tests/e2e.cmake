@@ -53,3 +53,6 @@ if(NOT CROSSINGS_SANITIZE)
         LABELS soak TIMEOUT 600 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
         ENVIRONMENT "${CROSSINGS_TEST_ENV};CROSSINGS_SOAK_LEAK_CHECK=1")
 endif()
+crossings_e2e(e2e_logout logout.py robust 600 BOTH_SDL)
+crossings_e2e(e2e_screens screens.py robust 600 BOTH_SDL)
+crossings_e2e(e2e_minimise minimise.py robust 300 BOTH_SDL)

@@ -56,3 +56,28 @@ run_game "$usr/$CROSSINGS_BINDIR/crossings" "$program" "$data_parent"
 ln -s "$usr/$CROSSINGS_BINDIR/crossings" "$work/elsewhere/crossings-link"
 run_game "$work/elsewhere/crossings-link" "$program" "$data_parent"
 echo "install_run: installed tree starts from another directory"
+
+# Without a usable PATH the command still finds itself, and never what the working directory
+# holds: a program and data planted where the command would be if it lived there, and a readlink
+# in the working directory itself, which an empty PATH entry would find.
+trap_root="$work/planted"
+from="$trap_root/$CROSSINGS_BINDIR"
+mkdir -p "$from" "$trap_root/$CROSSINGS_PROGRAMDIR" "$trap_root/$CROSSINGS_DATADIR/data"
+for planted in "$trap_root/$CROSSINGS_PROGRAMDIR/crossings" "$from/readlink"; do
+    printf '#!/bin/sh\necho planted >"%s"\n' "$work/planted-ran" >"$planted"
+    chmod +x "$planted"
+done
+for search in "" /nonexistent; do
+    run_game "$usr/$CROSSINGS_BINDIR/crossings" "$program" "$data_parent" "$search"
+    [ ! -e "$work/planted-ran" ] || fail "with PATH='$search' a planted program ran"
+    # Through a symlink the command needs readlink, which such a PATH does not give: it says so.
+    status=0
+    (cd "$from" && exec env "PATH=$search" "$work/elsewhere/crossings-link") \
+        >"$work/run.log" 2>&1 || status=$?
+    [ ! -e "$work/planted-ran" ] || fail "through a symlink with PATH='$search' a planted program ran"
+    [ "$status" -eq 1 ] || fail "through a symlink with PATH='$search': status $status"
+    grep -q "^crossings: readlink is needed" "$work/run.log" ||
+        fail "through a symlink with PATH='$search': $(cat "$work/run.log")"
+done
+from=
+echo "install_run: the command finds itself without PATH"

@@ -14,15 +14,18 @@ catches_sigterm() {
     [ -n "$low" ] && [ $((0x$low >> 14 & 1)) -eq 1 ]
 }
 
-# run_game COMMAND PROGRAM DATA_PARENT: starts COMMAND from $work/elsewhere under SDL's dummy
-# drivers, waits until it has become PROGRAM and SDL has started in it, checks that it runs in
+# run_game COMMAND PROGRAM DATA_PARENT [PATH]: starts COMMAND from $from (by default
+# $work/elsewhere) under SDL's dummy drivers, with PATH as its search path where one is given
+# (empty too), waits until it has become PROGRAM and SDL has started in it, checks that it runs in
 # DATA_PARENT (the directory holding data/), on sdl12-compat where CROSSINGS_SDL12COMPAT_DIR holds
 # it, and has named no data file it could not load, then ends it with SIGTERM (a window close),
 # after which it must exit with status 0.
 run_game() {
     log="$work/run.log"
-    mkdir -p "$work/elsewhere"
-    (cd "$work/elsewhere" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec "$1") >"$log" 2>&1 &
+    start_in=${from:-$work/elsewhere}
+    mkdir -p "$start_in"
+    (cd "$start_in" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec env ${4+"PATH=$4"} "$1") \
+        >"$log" 2>&1 &
     pid=$!
     # Polled every tenth of a second, for at most 30 s.
     tries=300

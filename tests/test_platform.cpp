@@ -95,12 +95,13 @@ struct ScaleCase {
     int scale;
 };
 
-// The window must fit with its frame and the desktop's panels around it.
-TEST(Window, ScaleIsTheLargestWholeOneThatFitsTheDesktop) {
+// The window must fit with its frame and the desktop's panels around it, and stay cheap to show:
+// at most 5x, however large the desktop.
+TEST(Window, ScaleIsTheLargestWholeOneThatFitsTheDesktopUpTo5) {
     const ScaleCase cases[] = {
-        {1920, 1080, 4}, {1280, 1024, 3}, {1600, 900, 3},  {1366, 768, 2}, {1280, 720, 2},
-        {2560, 1440, 5}, {3840, 2160, 8}, {1024, 768, 2},  {640, 480, 1},  {320, 240, 1},
-        {0, 0, 1},       {5120, 1080, 4}, {1080, 1920, 3},
+        {1920, 1080, 4}, {1280, 1024, 3}, {1600, 900, 3},  {1366, 768, 2},  {1280, 720, 2},
+        {2560, 1440, 5}, {3840, 2160, 5}, {5120, 2880, 5}, {7680, 4320, 5}, {1024, 768, 2},
+        {640, 480, 1},   {320, 240, 1},   {0, 0, 1},       {5120, 1080, 4}, {1080, 1920, 3},
     };
     for (const ScaleCase &c : cases) {
         EXPECT_EQ(window_scale(320, 240, c.desktopWidth, c.desktopHeight), c.scale)

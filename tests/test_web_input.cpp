@@ -1,15 +1,19 @@
 // The browser driver's part that needs no browser: a gamepad in the browser's standard layout as
-// the console's buttons, and the browser's unnamed key codes.
+// the console's buttons, the browser's unnamed key codes, and a finger's touch near a crossing.
 #include "platform.h"
 #include "web_input.h"
 
 #include <gtest/gtest.h>
+
+#include <stddef.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
+
+const int JUNCTIONS_HANDED = 4;
 
 uint32_t bits(std::initializer_list<int> indices) {
     uint32_t pressed = 0;
@@ -90,4 +94,67 @@ TEST(WebKeys, MainKeyboardEqualsAndMinusGetTheirNames) {
     }
 }
 
+// The four crossing tiles as a game hands them over (31x26 from their corners), and the menu's
+// three rows.
+const ClickRegion CROSSINGS[] = {
+    {110, 80, 31, 26, BUTTON_UP},
+    {180, 80, 31, 26, BUTTON_X},
+    {110, 135, 31, 26, BUTTON_DOWN},
+    {180, 135, 31, 26, BUTTON_Y},
+};
+const ClickRegion MENU[] = {
+    {8, 186, 304, 17, BUTTON_B},
+    {8, 203, 304, 17, BUTTON_Y},
+    {8, 220, 304, 17, BUTTON_SELECT},
+};
+
+struct TouchCase {
+    std::string name;
+    int x;
+    int y;
+    int button;
+};
+
+// The top-left tile's centre is (125.5, 93): the middle of pixel (125, 93) is half a pixel off.
+TEST(WebTouch, CrossingWithinTheRadiusOfItsCentre) {
+    const std::vector<TouchCase> cases = {
+        {"the tile's centre", 125, 93, BUTTON_UP},
+        {"the tile's top-left pixel", 110, 80, BUTTON_UP},
+        {"the tile's bottom-right pixel", 140, 105, BUTTON_UP},
+        {"26.5 px above, off the tile", 125, 66, BUTTON_UP},
+        {"27.5 px above: too far", 125, 65, -1},
+        {"26 px left", 99, 93, BUTTON_UP},
+        {"27 px left and half a pixel down: just too far", 98, 93, -1},
+        {"26 px right, off the tile", 151, 93, BUTTON_UP},
+        {"up and left on the diagonal, 26.5 px", 106, 74, BUTTON_UP},
+        {"up and left on the diagonal, 27.9 px", 105, 73, -1},
+        {"halfway down the road to the crossing below: 27.5 px from both", 125, 120, -1},
+        {"one pixel nearer the crossing below", 125, 121, BUTTON_DOWN},
+        {"one pixel nearer the crossing above", 125, 119, BUTTON_UP},
+        {"left of the top-right tile, 26 px from its centre", 169, 93, BUTTON_X},
+        {"between the top two, 35 px from both", 160, 93, -1},
+        {"right of the top-right tile", 215, 93, BUTTON_X},
+        {"below the bottom-right tile", 195, 170, BUTTON_Y},
+        {"the middle of the four: far from all", 160, 120, -1},
+        {"the screen's corner", 0, 0, -1},
+    };
+    for (const TouchCase &c : cases) {
+        EXPECT_EQ(touch_button(CROSSINGS, JUNCTIONS_HANDED, c.x, c.y), c.button) << c.name;
+    }
+}
+
+TEST(WebTouch, RowsTakeTheirOwnPixelsFirst) {
+    const std::vector<TouchCase> cases = {
+        {"the timed row's left end, far from its centre", 8, 186, BUTTON_B},
+        {"the lives row's right end", 311, 219, BUTTON_Y},
+        {"the quit row", 20, 230, BUTTON_SELECT},
+        {"just above the timed row, under its centre", 160, 180, BUTTON_B},
+        {"above the timed row, far from its centre", 20, 180, -1},
+        {"the menu's top", 160, 40, -1},
+    };
+    for (const TouchCase &c : cases) {
+        EXPECT_EQ(touch_button(MENU, 3, c.x, c.y), c.button) << c.name;
+    }
+    EXPECT_EQ(touch_button(NULL, 0, 125, 93), -1) << "no regions: nothing";
+}
 } // namespace

@@ -1,6 +1,7 @@
 // The page's side of the game's browser drivers (src/platform/platform_web.cpp and
-// src/media/media_web.cpp), linked in with emcc --js-library: the gamepad, the page's state, a
-// sleep that hands the page back to the browser, and a count of the frames the game shows.
+// src/media/media_web.cpp), linked in with emcc --js-library: the gamepad, the page's state and
+// its own presses, a bound on the browser SDL's queue, a sleep that hands the page back to the
+// browser, and a count of the frames the game shows.
 mergeInto(LibraryManager.library, {
   // The pressed buttons (1 << index) of the first gamepad in the browser's standard layout;
   // 0 without one.
@@ -34,24 +35,80 @@ mergeInto(LibraryManager.library, {
     return Math.floor(performance.now() - Module['ticksOrigin']);
   },
 
+  // The one sleep under way: its end on the page's clock, the game's wake-up, and the channel
+  // whose messages bring each timer's end back. One channel serves every sleep, so that a page
+  // that sleeps about a thousand times a second keeps no more listeners the longer it runs.
+  $crossingsSleep: {
+    channel: null,
+    end: 0,
+    wakeUp: null,
+    // Wakes the game once the sleep's end has come; until then, sets a timer for the rest.
+    check: function() {
+      var left = crossingsSleep.end - performance.now();
+      if (left <= 0) {
+        var wakeUp = crossingsSleep.wakeUp;
+        crossingsSleep.wakeUp = null;
+        wakeUp();
+      } else {
+        setTimeout(crossingsSleep.post, Math.ceil(left));
+      }
+    },
+    post: function() {
+      crossingsSleep.channel.port2.postMessage(0);
+    },
+  },
+
   // Sleeps ms milliseconds of web_ticks' clock while the browser runs the page. Each timer's end
   // comes back through a message: browsers hold a timer set from a timer to 4 ms at least, and
   // the game's pacing sleeps 1 ms at a time, one sleep after the other.
+  web_sleep__deps: ['$crossingsSleep'],
   web_sleep: function(ms) {
     Asyncify.handleSleep(function(wakeUp) {
-      var end = performance.now() + ms;
-      var channel = new MessageChannel();
-      function wait() {
-        var left = end - performance.now();
-        if (left <= 0) {
-          wakeUp();
-        } else {
-          setTimeout(function() { channel.port2.postMessage(0); }, Math.ceil(left));
-        }
+      if (!crossingsSleep.channel) {
+        crossingsSleep.channel = new MessageChannel();
+        crossingsSleep.channel.port1.onmessage = crossingsSleep.check;
       }
-      channel.port1.onmessage = wait;
-      wait();
+      crossingsSleep.end = performance.now() + ms;
+      crossingsSleep.wakeUp = wakeUp;
+      crossingsSleep.check();
     });
+  },
+
+  // The oldest press that the page's controls or a finger on the picture made (see shell.html):
+  // 1 with the pad button in *x, 2 with the screen pixel in *x and *y, 0 without one.
+  web_take_press: function(x, y) {
+    var presses = Module['pagePresses'];
+    if (!presses || presses.length == 0) {
+      return 0;
+    }
+    var press = presses.shift();
+    HEAP32[x >> 2] = press.x;
+    HEAP32[y >> 2] = press.y;
+    return press.kind;
+  },
+
+  web_forget_presses: function(touchesOnly) {
+    var presses = Module['pagePresses'];
+    if (presses) {
+      Module['pagePresses'] = touchesOnly ? presses.filter(function(press) {
+        return press.kind != 2;
+      }) : [];
+    }
+  },
+
+  // Drops the browser SDL's waiting events beyond the first limit, the newest first, as SDL 1.2
+  // drops what no longer fits its queue.
+  web_limit_events: function(limit) {
+    if (SDL.events.length > limit) {
+      SDL.events.length = limit;
+    }
+  },
+  web_limit_events__deps: ['$SDL'],
+
+  web_show_pausable: function(pausable) {
+    if (typeof crossingsPage !== 'undefined') {
+      crossingsPage.setPausable(pausable != 0);
+    }
   },
 
   web_toggle_fullscreen: function() {
@@ -75,6 +132,9 @@ mergeInto(LibraryManager.library, {
   // and tells Module.onFrame where a page (or a benchmark) set it.
   SDL_Flip: function(surf) {
     Module['framesShown'] = (Module['framesShown'] || 0) + 1;
+    if (typeof crossingsPage !== 'undefined') {
+      crossingsPage.frameShown();
+    }
     if (Module['onFrame']) {
       Module['onFrame']();
     }

@@ -5,6 +5,7 @@
 #include "media_host.h"
 
 #include <stdio.h>
+#include <stdlib.h>
 
 static const int AUDIO_RATE = 22050;
 static const int AUDIO_CHANNELS = 2;
@@ -12,8 +13,13 @@ static const int AUDIO_BUFFER = 128;
 
 int masterVolume = START_VOLUME;
 
+// The mixer is closed again among exit()'s handlers, which run before the libraries' own
+// clean-up: Xlib ends the process with exit() when the X server goes away (a desktop session
+// ending), and the audio thread must not go on mixing while sdl12-compat unloads SDL 2 under it.
+// Closing a mixer that is closed already does nothing.
 void open_audio() {
     Mix_OpenAudio(AUDIO_RATE, AUDIO_S16LSB, AUDIO_CHANNELS, AUDIO_BUFFER);
+    atexit(close_audio);
 }
 
 void close_audio() {

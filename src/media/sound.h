@@ -10,7 +10,8 @@ static const int VOLUME_STEP = 10;
 extern int masterVolume;
 
 // Opens the mixer at 22050 Hz, 16-bit stereo, with a buffer of 128 sample frames; where no sound
-// device opens, the game runs silent. Called once at start-up; close_audio closes it at the end.
+// device opens, the game runs silent. Called once at start-up; close_audio closes it at the end,
+// and so does any exit().
 void open_audio();
 void close_audio();
 

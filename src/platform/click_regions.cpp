@@ -21,3 +21,8 @@ int click_button_at(int x, int y) {
     }
     return -1;
 }
+
+int kept_click_regions(const ClickRegion **regions) {
+    *regions = kept;
+    return keptCount;
+}

@@ -10,4 +10,7 @@ void store_click_regions(const ClickRegion *regions, int count);
 // The button of the first kept region that holds the screen point (x, y), or -1.
 int click_button_at(int x, int y);
 
+// Points *regions at the kept regions and returns how many there are.
+int kept_click_regions(const ClickRegion **regions);
+
 #endif

@@ -9,4 +9,10 @@ void set_up_platform();
 // the video mode is set.
 void set_up_window(int width, int height);
 
+// Called by open_video_mode when the mode is refused. Where the crossings command put the game
+// on sdl12-compat by its own choice (CROSSINGS_CLASSIC_SDL_FALLBACK names the folder it put on
+// the library path), it starts the game again on classic SDL in place of this process and does
+// not return; everywhere else it returns at once.
+void video_mode_refused();
+
 #endif

@@ -29,11 +29,16 @@ SDL_Joystick *reopen_joystick();
 // them.
 bool joystick_has_controller_layout();
 
+// Turns fullscreen on or off for the window of the video mode. Fullscreen shows the picture at
+// the largest whole scale that fits the screen, in black borders: on sdl12-compat through SDL 2's
+// integer scaling of the window's renderer; classic SDL and the console keep it at 1x, centred.
+void toggle_fullscreen();
+
 // Whether the mouse pointer may show while the mouse moves.
 bool pointer_follows_mouse();
 
 // Desktop build only: the largest whole scale at which a width x height window, with room for
-// its frame and the desktop's panels, fits a desktop of the given size; at least 1.
+// its frame and the desktop's panels, fits a desktop of the given size; at least 1, at most 5.
 int window_scale(int width, int height, int desktopWidth, int desktopHeight);
 
 #endif

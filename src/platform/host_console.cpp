@@ -1,5 +1,6 @@
 // The console's side of the platform driver: SDL as it comes, the pad as joystick 0 with its
 // 19 buttons, and no pointer on the screen.
+#include "driver.h"
 #include "host.h"
 
 void set_sdl_defaults() {}
@@ -20,6 +21,12 @@ SDL_Joystick *reopen_joystick() {
 
 bool joystick_has_controller_layout() {
     return false;
+}
+
+void video_mode_refused() {}
+
+void toggle_fullscreen() {
+    SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
 }
 
 bool pointer_follows_mouse() {

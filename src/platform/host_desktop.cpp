@@ -1,17 +1,24 @@
 // The desktop's side of the platform driver: sdl12-compat's sharp, scaled window and its
 // game-controller layout for gamepads, set unless the user set them, pads plugged in while the
-// game runs, and the mouse pointer. The desktop's size comes from SDL 1.2.10 and newer, so this
+// game runs, fullscreen at a whole scale, the start again on classic SDL where sdl12-compat sets
+// no video mode, and the mouse pointer. The desktop's size comes from SDL 1.2.10 and newer, so this
 // file stays out of the console build.
+#include "driver.h"
 #include "host.h"
 
 #include <dlfcn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 static const char *const SCALE_METHOD = "SDL12COMPAT_SCALE_METHOD";
 static const char *const WINDOW_SCALING = "SDL12COMPAT_WINDOW_SCALING";
 static const char *const GAME_CONTROLLERS = "SDL12COMPAT_USE_GAME_CONTROLLERS";
+// Set by the crossings command to the folder of sdl12-compat when it alone chose the library path.
+static const char *const CLASSIC_FALLBACK = "CROSSINGS_CLASSIC_SDL_FALLBACK";
+static const char *const LIBRARY_PATH = "LD_LIBRARY_PATH";
+static const char *const OWN_PROGRAM = "/proc/self/exe";
 
 // sdl12-compat numbers itself 1.2.50 and up; classic SDL 1.2 ended at 1.2.15.
 static const int FIRST_COMPAT_PATCH = 50;
@@ -20,8 +27,21 @@ static const int FIRST_COMPAT_PATCH = 50;
 static const int WINDOW_ROOM_X = 16;
 static const int WINDOW_ROOM_Y = 80;
 
+// The largest scale chosen for the player: without a GPU, SDL 2's renderer spends CPU time on
+// every window pixel, so a 1600x1200 frame costs about 1.4 times a 1280x960 one and an 8x frame
+// 3.6 times, too much for a 25 ms frame on a busy machine (bench/RESULTS.md). A scale of the
+// player's own in SDL12COMPAT_WINDOW_SCALING may be larger.
+static const int MAX_WINDOW_SCALE = 5;
+
+// Room for the program's own path.
+static const size_t PATH_MAX_SIZE = 4096;
+
 // sdl12-compat runs on this SDL 2, which follows pads as they come and go.
 static const char *const SDL2_LIBRARY = "libSDL2-2.0.so.0";
+
+// SDL 2 numbers its windows from 1 in the order they are made; sdl12-compat makes one for the
+// video mode, and a few more at most when the mode is set again.
+static const Uint32 MAX_SDL2_WINDOW_ID = 16;
 
 // The driver's own state: whether the window's scale and the game-controller layout are our
 // defaults rather than the user's choice; SDL 2's list of pads, and the pads it listed when
@@ -33,6 +53,15 @@ static int (*sdl2PadCount)() = NULL;
 static Sint32 (*sdl2PadInstance)(int index) = NULL;
 static int openedPadCount = 0;
 static Sint32 openedNewestPad = -1;
+
+// SDL 2's calls for the renderer that sdl12-compat shows the screen through, looked up when
+// fullscreen is first turned on; null on classic SDL.
+struct Sdl2Renderer;
+struct Sdl2Window;
+static bool sdl2RendererLooked = false;
+static Sdl2Window *(*sdl2WindowFromId)(Uint32 id) = NULL;
+static Sdl2Renderer *(*sdl2WindowRenderer)(Sdl2Window *window) = NULL;
+static int (*sdl2SetIntegerScale)(Sdl2Renderer *renderer, int enable) = NULL;
 
 static bool on_sdl12_compat() {
     const SDL_version *linked = SDL_Linked_Version();
@@ -56,6 +85,9 @@ int window_scale(int width, int height, int desktopWidth, int desktopHeight) {
     int across = (desktopWidth - WINDOW_ROOM_X) / width;
     int down = (desktopHeight - WINDOW_ROOM_Y) / height;
     int scale = across < down ? across : down;
+    if (scale > MAX_WINDOW_SCALE) {
+        return MAX_WINDOW_SCALE;
+    }
     return scale > 1 ? scale : 1;
 }
 
@@ -80,6 +112,18 @@ bool joystick_has_controller_layout() {
     return on_sdl12_compat() && layout != NULL && atoi(layout) != 0;
 }
 
+// Copies a symbol of SDL 2 into a function pointer (C++98 casts no object pointer to one);
+// returns whether it was there.
+template <typename Function>
+static bool take_sdl2_call(void *sdl2, const char *name, Function *call) {
+    void *symbol = dlsym(sdl2, name);
+    if (symbol == NULL) {
+        return false;
+    }
+    memcpy(call, &symbol, sizeof symbol);
+    return true;
+}
+
 // Takes the few calls of SDL 2's joystick list from the SDL 2 that sdl12-compat has loaded;
 // without it (classic SDL) they stay null.
 static void find_sdl2_pads() {
@@ -90,12 +134,9 @@ static void find_sdl2_pads() {
     if (sdl2 == NULL) {
         return;
     }
-    // Copied, since C++98 casts no object pointer to a function pointer.
-    void *count = dlsym(sdl2, "SDL_NumJoysticks");
-    void *instance = dlsym(sdl2, "SDL_JoystickGetDeviceInstanceID");
-    if (count != NULL && instance != NULL) {
-        memcpy(&sdl2PadCount, &count, sizeof count);
-        memcpy(&sdl2PadInstance, &instance, sizeof instance);
+    if (!take_sdl2_call(sdl2, "SDL_NumJoysticks", &sdl2PadCount) ||
+        !take_sdl2_call(sdl2, "SDL_JoystickGetDeviceInstanceID", &sdl2PadInstance)) {
+        sdl2PadCount = NULL;
     }
 }
 
@@ -144,6 +185,66 @@ SDL_Joystick *reopen_joystick() {
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     SDL_InitSubSystem(SDL_INIT_JOYSTICK);
     return open_joystick();
+}
+
+static void find_sdl2_renderer_calls() {
+    if (sdl2RendererLooked) {
+        return;
+    }
+    sdl2RendererLooked = true;
+    void *sdl2 = on_sdl12_compat() ? dlopen(SDL2_LIBRARY, RTLD_NOW | RTLD_NOLOAD) : NULL;
+    if (sdl2 == NULL || !take_sdl2_call(sdl2, "SDL_GetWindowFromID", &sdl2WindowFromId) ||
+        !take_sdl2_call(sdl2, "SDL_GetRenderer", &sdl2WindowRenderer) ||
+        !take_sdl2_call(sdl2, "SDL_RenderSetIntegerScale", &sdl2SetIntegerScale)) {
+        sdl2SetIntegerScale = NULL;
+    }
+}
+
+// Turns whole-number scaling on or off for every SDL 2 window that has a renderer: the one
+// sdl12-compat shows the video mode in.
+static void set_integer_scale(bool on) {
+    find_sdl2_renderer_calls();
+    if (sdl2SetIntegerScale == NULL) {
+        return;
+    }
+    for (Uint32 id = 1; id <= MAX_SDL2_WINDOW_ID; id++) {
+        Sdl2Window *window = sdl2WindowFromId(id);
+        Sdl2Renderer *renderer = window != NULL ? sdl2WindowRenderer(window) : NULL;
+        if (renderer != NULL) {
+            sdl2SetIntegerScale(renderer, on ? 1 : 0);
+        }
+    }
+}
+
+// In a window the picture is a whole scale already; whole-number scaling is kept to fullscreen,
+// so that a window the player resizes still fills with the picture as before.
+void toggle_fullscreen() {
+    SDL_Surface *surface = SDL_GetVideoSurface();
+    SDL_WM_ToggleFullScreen(surface);
+    set_integer_scale(surface != NULL && (surface->flags & SDL_FULLSCREEN) != 0);
+}
+
+// sdl12-compat sets no video mode where SDL 2 has no renderer for the display (an 8-bit X
+// screen), and classic SDL does. The new process starts without the command's library path, so
+// it runs on classic SDL and cannot come here again.
+void video_mode_refused() {
+    const char *chosen = getenv(CLASSIC_FALLBACK);
+    const char *path = getenv(LIBRARY_PATH);
+    if (!on_sdl12_compat() || chosen == NULL || path == NULL || strcmp(chosen, path) != 0) {
+        return;
+    }
+    // SDL's threads end here, so the environment may change.
+    SDL_Quit();
+    unsetenv(CLASSIC_FALLBACK);
+    unsetenv(LIBRARY_PATH);
+    char program[PATH_MAX_SIZE];
+    ssize_t length = readlink(OWN_PROGRAM, program, sizeof program - 1);
+    if (length <= 0) {
+        return;
+    }
+    program[length] = '\0';
+    fflush(stdout);
+    execl(OWN_PROGRAM, program, static_cast<char *>(NULL));
 }
 
 bool pointer_follows_mouse() {

@@ -56,11 +56,15 @@ bool queue_key(InputQueue &queue, SDLKey key, SDLMod modifiers, bool down) {
     return false;
 }
 
+void queue_tap(InputQueue &queue, int button) {
+    queue_input(queue, INPUT_PRESS, button);
+    queue_input(queue, INPUT_RELEASE, button);
+}
+
 void queue_click(InputQueue &queue, int x, int y) {
     int button = click_button_at(x, y);
     if (button >= 0) {
-        queue_input(queue, INPUT_PRESS, button);
-        queue_input(queue, INPUT_RELEASE, button);
+        queue_tap(queue, button);
     }
 }
 

@@ -36,6 +36,11 @@ void clear_inputs(InputQueue &queue);
 // the press.
 bool queue_key(InputQueue &queue, SDLKey key, SDLMod modifiers, bool down);
 
+// Queues a press of the pad button and at once its release: a click's, or Start's, which the
+// drivers press for the player when a running game goes out of sight (a hidden page, a minimised
+// window), so that it pauses.
+void queue_tap(InputQueue &queue, int button);
+
 // Queues what a left click or a tap at the screen point (x, y) gives: the press and release of
 // the button of the click region there, or nothing.
 void queue_click(InputQueue &queue, int x, int y);

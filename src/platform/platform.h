@@ -64,7 +64,7 @@ void set_click_regions(const ClickRegion *regions, int count);
 
 // Tells the driver whether a game runs unpaused, so that a press of Start would pause it: the game
 // sets it from its start to its end, except inside the pause. A browser presses Start for the
-// player when the page is hidden.
+// player when the page is hidden, the desktop when the window is minimised.
 void set_pausable(bool pausable);
 
 // Milliseconds since start-up, wrapping at 32 bits.

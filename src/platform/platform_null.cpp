@@ -83,4 +83,6 @@ void sleep_ms(Uint32 ms) {
 
 void set_up_window(int, int) {}
 
+void video_mode_refused() {}
+
 void run_console_launcher() {}

@@ -22,8 +22,9 @@ static const Uint32 INPUT_EVENTS =
 static const Uint32 CLICK_EVENTS = SDL_MOUSEBUTTONDOWNMASK | SDL_MOUSEBUTTONUPMASK;
 
 // The driver's own state: the pad and its layout; the stick position that the hat or the d-pad
-// holds; inputs made and not yet handed out; and the pointer, which after a fullscreen toggle
-// settles until the mouse really moves.
+// holds; inputs made and not yet handed out; the pointer, which after a fullscreen toggle
+// settles until the mouse really moves; and whether a game runs unpaused and the window is
+// minimised.
 static SDL_Joystick *pad = NULL;
 static bool padIsController = false;
 static Uint8 dpadHat = SDL_HAT_CENTERED;
@@ -32,6 +33,8 @@ static InputQueue pending;
 static bool pointerShown = false;
 static bool pointerSettling = false;
 static Uint32 lastMotion = 0;
+static bool pausable = false;
+static bool windowIconified = false;
 
 void set_up_platform() {
     set_sdl_defaults();
@@ -125,7 +128,7 @@ static void translate_key(const SDL_KeyboardEvent &key) {
         hide_pointer();
     }
     if (queue_key(pending, key.keysym.sym, key.keysym.mod, down) && down) {
-        SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
+        toggle_fullscreen();
         pointerSettling = true;
     }
 }
@@ -209,6 +212,12 @@ static void translate_event(const SDL_Event &event) {
     case SDL_VIDEOEXPOSE:
         show_last_frame();
         break;
+    case SDL_ACTIVEEVENT:
+        // SDL_APPACTIVE goes when the window is minimised and comes back when it is restored.
+        if ((event.active.state & SDL_APPACTIVE) != 0) {
+            windowIconified = event.active.gain == 0;
+        }
+        break;
     default:
         break;
     }
@@ -251,9 +260,19 @@ static void follow_pad_changes() {
     move_stick(-1);
 }
 
+// A running game whose window is minimised pauses, as a press of Start pauses it; the window
+// coming back leaves it paused until Start.
+static void pause_when_iconified() {
+    if (pausable && windowIconified) {
+        pausable = false;
+        queue_tap(pending, BUTTON_START);
+    }
+}
+
 int poll_event(Input *input) {
     follow_pad_changes();
     hide_idle_pointer();
+    pause_when_iconified();
     SDL_Event event;
     while (pending.count == 0 && SDL_PollEvent(&event)) {
         translate_event(event);
@@ -283,7 +302,9 @@ void sleep_ms(Uint32 ms) {
     SDL_Delay(ms);
 }
 
-void set_pausable(bool) {}
+void set_pausable(bool value) {
+    pausable = value;
+}
 
 void set_up_window(int width, int height) {
     SDL_WM_SetCaption("crossings", "crossings");

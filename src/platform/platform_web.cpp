@@ -1,7 +1,7 @@
-// The browser's platform driver: keys, clicks and taps on the page's canvas, a gamepad in the
-// browser's standard layout, the page's fullscreen, a clock whose sleeps hand the page back to
-// the browser, the pause when the page is hidden, and the page's closing state in place of the
-// console's launcher.
+// The browser's platform driver: keys and clicks on the page's canvas, touches on the picture and
+// the page's own controls, a gamepad in the browser's standard layout, the page's fullscreen, a
+// clock whose sleeps hand the page back to the browser, the pause when the page is hidden, and
+// the page's closing state in place of the console's launcher.
 #include "click_regions.h"
 #include "driver.h"
 #include "input_queue.h"
@@ -29,10 +29,25 @@ Uint32 web_ticks();
 void web_sleep(int ms);
 void web_toggle_fullscreen();
 void web_show_goodbye();
+// The next press that the page made itself, oldest first: PAGE_BUTTON with the pad button in *x
+// (its touch controls), PAGE_TOUCH with the screen pixel in *x and *y (a finger on the picture),
+// or PAGE_NONE.
+int web_take_press(int *x, int *y);
+// Drops the page's presses not yet taken: only the touches, or the controls' presses too.
+void web_forget_presses(int touchesOnly);
+// Drops the browser SDL's waiting events beyond the first limit.
+void web_limit_events(int limit);
+// Tells the page whether a game runs unpaused, for its pause display and controls.
+void web_show_pausable(int pausable);
 }
+
+static const int PAGE_NONE = 0;
+static const int PAGE_BUTTON = 1;
+static const int PAGE_TOUCH = 2;
 
 void set_pausable(bool value) {
     pausable = value;
+    web_show_pausable(value ? 1 : 0);
 }
 
 void set_up_platform() {}
@@ -66,6 +81,29 @@ static void translate_key(const SDL_Event &event) {
     }
 }
 
+// Queues the press and release of the button that the page's next press stands for, if any;
+// false when the page holds no press.
+static bool translate_page_press() {
+    int x = 0;
+    int y = 0;
+    int kind = web_take_press(&x, &y);
+    int button = -1;
+    if (kind == PAGE_BUTTON && x >= 0 && x < BUTTON_COUNT) {
+        button = x;
+    } else if (kind == PAGE_TOUCH) {
+        const ClickRegion *regions = NULL;
+        int count = kept_click_regions(&regions);
+        button = touch_button(regions, count, x, y);
+    } else if (kind == PAGE_NONE) {
+        return false;
+    }
+    if (button >= 0) {
+        queue_input(pending, INPUT_PRESS, button);
+        queue_input(pending, INPUT_RELEASE, button);
+    }
+    return true;
+}
+
 // Queues the pad buttons that one event of the browser's SDL stands for; the game sees no
 // other event.
 static void translate_event(const SDL_Event &event) {
@@ -78,7 +116,7 @@ static void translate_event(const SDL_Event &event) {
         translate_key(event);
         break;
     case SDL_MOUSEBUTTONDOWN:
-        // A left click or a tap on a click region: the press of its button, then its release.
+        // A left click on a click region: the press of its button, then its release.
         if (event.button.button == SDL_BUTTON_LEFT) {
             queue_click(pending, event.button.x, event.button.y);
         }
@@ -92,10 +130,14 @@ int poll_event(Input *input) {
     if (pausable && web_page_hidden()) {
         // Hidden while a game runs: Start, as the player would press it, and the game pauses.
         pausable = false;
-        queue_input(pending, INPUT_PRESS, BUTTON_START);
-        queue_input(pending, INPUT_RELEASE, BUTTON_START);
+        queue_tap(pending, BUTTON_START);
     }
     queue_pad_changes();
+    while (pending.count == 0 && translate_page_press()) {
+    }
+    // The browser queues its events as they come; like SDL 1.2, the driver keeps only the
+    // oldest that fit SDL's queue.
+    web_limit_events(BROWSER_EVENT_LIMIT);
     SDL_Event raw;
     while (pending.count == 0 && SDL_PollEvent(&raw)) {
         translate_event(raw);
@@ -105,6 +147,7 @@ int poll_event(Input *input) {
 
 // Drops the input that nothing read and queues a press of every button held now, in index order.
 void forget_input() {
+    web_forget_presses(0);
     SDL_PumpEvents();
     SDL_Event dropped;
     while (SDL_PollEvent(&dropped)) {
@@ -120,6 +163,7 @@ void forget_input() {
 
 void set_click_regions(const ClickRegion *regions, int count) {
     store_click_regions(regions, count);
+    web_forget_presses(1);
     SDL_Event dropped;
     while (SDL_PeepEvents(&dropped, 1, SDL_GETEVENT, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP) == 1) {
     }
@@ -136,6 +180,8 @@ void sleep_ms(Uint32 ms) {
 void set_up_window(int, int) {
     SDL_WM_SetCaption("crossings", "crossings");
 }
+
+void video_mode_refused() {}
 
 void run_console_launcher() {
     fflush(stdout);

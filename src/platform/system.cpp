@@ -103,9 +103,11 @@ int start_system() {
 SDL_Surface *open_video_mode(int width, int height, int depth) {
     set_up_window(width, height);
     SDL_Surface *surface = SDL_SetVideoMode(width, height, depth, SDL_HWSURFACE | SDL_DOUBLEBUF);
-    if (surface != NULL) {
-        SDL_ShowCursor(0);
+    if (surface == NULL) {
+        video_mode_refused();
+        return NULL;
     }
+    SDL_ShowCursor(0);
     return surface;
 }
 

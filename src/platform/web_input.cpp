@@ -1,5 +1,5 @@
-// The browser's own input as the game's pad buttons: a standard-layout gamepad and the key codes
-// that the browser's SDL leaves unnamed.
+// The browser's own input as the game's pad buttons: a standard-layout gamepad, the key codes
+// that the browser's SDL leaves unnamed, and touches near the click regions.
 #include "web_input.h"
 
 #include "keymap.h"
@@ -68,4 +68,25 @@ SDLKey browser_key(SDLKey key) {
         }
     }
     return key;
+}
+
+// Distances are measured in half pixels, so that a pixel's middle and a region's centre are whole.
+int touch_button(const ClickRegion *regions, int count, int x, int y) {
+    int nearest = -1;
+    long nearestDistance = 0;
+    for (int k = 0; k < count; k++) {
+        const ClickRegion &region = regions[k];
+        if (x >= region.x && x < region.x + region.w && y >= region.y && y < region.y + region.h) {
+            return region.button;
+        }
+        long dx = 2L * x + 1 - (2L * region.x + region.w);
+        long dy = 2L * y + 1 - (2L * region.y + region.h);
+        long distance = dx * dx + dy * dy;
+        if (nearest < 0 || distance < nearestDistance) {
+            nearest = k;
+            nearestDistance = distance;
+        }
+    }
+    long reach = 2L * TOUCH_RADIUS;
+    return nearest >= 0 && nearestDistance <= reach * reach ? regions[nearest].button : -1;
 }

@@ -1,8 +1,10 @@
 // The browser's own input as the game's pad buttons: a gamepad in the browser's standard layout,
-// and the key codes that the browser's SDL passes on without a name of their own. No browser
-// needed to use it.
+// the key codes that the browser's SDL passes on without a name of their own, and a finger's
+// touch on the screen's click regions. No browser needed to use it.
 #ifndef CROSSINGS_WEB_INPUT_H
 #define CROSSINGS_WEB_INPUT_H
+
+#include "platform.h"
 
 #include <SDL.h>
 #include <stdint.h>
@@ -19,5 +21,19 @@ void mark_standard_pad(uint32_t pressed, bool *held);
 // The desktop's key for a key code of the browser's: the main keyboard's = and - come through
 // as the browser numbers them (187 and 189); every other code stays as it is.
 SDLKey browser_key(SDLKey key);
+
+// How far from a region's centre, in screen pixels, a touch off every region still takes it:
+// the largest whole radius at which the circles of two crossings 55 pixels apart stay apart.
+static const int TOUCH_RADIUS = 27;
+
+// The button of the region that a touch on the screen pixel (x, y) lands on or, off every
+// region, of the region whose centre is nearest and at most TOUCH_RADIUS away; -1 when there is
+// none. Called by the browser's driver for a finger on the picture (a mouse click keeps to the
+// regions themselves).
+int touch_button(const ClickRegion *regions, int count, int x, int y);
+
+// At most this many of the browser SDL's events wait to be read, as in SDL 1.2's own queue;
+// later ones are dropped until the game takes some.
+static const int BROWSER_EVENT_LIMIT = 128;
 
 #endif

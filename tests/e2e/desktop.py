@@ -87,23 +87,25 @@ def check_window(case):
             assert extra > 0, "the player's linear smoothing was not used"
 
 
-# Fullscreen: the whole screen shows the frame, as large as it fits with its aspect (sdl12-compat)
-# or at its own size in the middle (classic SDL), black around it and its pixels sharp.
+# Fullscreen: the whole screen shows the frame in the middle, at the largest whole scale that fits
+# (sdl12-compat) or at its own size (classic SDL), black around it and its pixels sharp.
 
-def frame_area():
+def frame_area(desktop_w=h.DESKTOP_W, desktop_h=h.DESKTOP_H):
     if h.SDL12COMPAT is None:
         width, height = h.SCREEN_W, h.SCREEN_H
     else:
-        fit = min(h.DESKTOP_W / h.SCREEN_W, h.DESKTOP_H / h.SCREEN_H)
-        width, height = round(h.SCREEN_W * fit), round(h.SCREEN_H * fit)
-    return (h.DESKTOP_W - width) // 2, (h.DESKTOP_H - height) // 2, width, height
+        fit = min(desktop_w // h.SCREEN_W, desktop_h // h.SCREEN_H)
+        width, height = h.SCREEN_W * fit, h.SCREEN_H * fit
+    return (desktop_w - width) // 2, (desktop_h - height) // 2, width, height
 
 
 def border(screen):
     """The parts of the screen around the frame's fullscreen area."""
-    left, top, width, height = frame_area()
-    return [screen.crop(0, 0, h.DESKTOP_W, top), screen.crop(0, top + height, h.DESKTOP_W, top),
-            screen.crop(0, top, left, height), screen.crop(left + width, top, left, height)]
+    left, top, width, height = frame_area(screen.width, screen.height)
+    right, bottom = screen.width - left - width, screen.height - top - height
+    return [screen.crop(0, 0, screen.width, top),
+            screen.crop(0, top + height, screen.width, bottom),
+            screen.crop(0, top, left, height), screen.crop(left + width, top, right, height)]
 
 
 def in_fullscreen(x):
@@ -111,12 +113,16 @@ def in_fullscreen(x):
 
 
 def fullscreen_shows(x, frame):
-    """Whether the whole screen shows the frame in fullscreen: the frame in its area, black
-    around it."""
+    """Whether the whole screen shows the frame in fullscreen: the frame in its area, each of its
+    pixels one sharp block there, and black around it."""
     screen = x.screenshot()
     if not all(part.colours() <= {b"\0\0\0"} for part in border(screen)):
         return False
-    return screen.sample(*frame_area(), h.SCREEN_W, h.SCREEN_H).data == frame.data
+    area = frame_area(screen.width, screen.height)
+    shown = screen.crop(*area)
+    return (shown.blocks_uniform(area[2] // h.SCREEN_W) and
+            shown.sample(0, 0, shown.width, shown.height, h.SCREEN_W, h.SCREEN_H).data ==
+            frame.data)
 
 
 def in_window(x):

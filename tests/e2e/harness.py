@@ -157,16 +157,21 @@ def is_yellow(p):
 class XServer:
     """A private Xvfb on a display number it picks itself, so tests can run side by side. Its root
     window is white, so that whatever the game does not cover shows. With window_manager, a small
-    window manager (evilwm) runs on it, which fullscreen under sdl12-compat needs."""
+    window manager (evilwm, or the one named) runs on it, which fullscreen under sdl12-compat
+    needs. screens lists the X screens as "WIDTHxHEIGHTxDEPTH", by default one of DESKTOP_W x
+    DESKTOP_H in 24 bits."""
 
-    def __init__(self, window_manager=False):
+    def __init__(self, window_manager=False, screens=None):
         read_end, write_end = os.pipe()
         self.wm = None
+        screen_args = []
+        for number, screen in enumerate(screens or [f"{DESKTOP_W}x{DESKTOP_H}x24"]):
+            screen_args += ["-screen", str(number), screen]
         self.proc = subprocess.Popen(
             # The server's built-in fonts are enough: nothing here draws X text.
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             f"{DESKTOP_W}x{DESKTOP_H}x24", "-nolisten", "tcp", "-noreset", "-fp", "built-ins",
-             "-wr"], pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            ["Xvfb", "-displayfd", str(write_end), *screen_args, "-nolisten", "tcp", "-noreset",
+             "-fp", "built-ins", "-wr"], pass_fds=[write_end], stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
         os.close(write_end)
         number = b""
         with os.fdopen(read_end, "rb") as pipe:
@@ -179,7 +184,8 @@ class XServer:
         # Keys held down stay held, as on a player's machine whose key repeat the game turns off.
         set_key_repeat(self.display, False)
         if window_manager:
-            self.wm = subprocess.Popen(["evilwm", "-fn", "fixed"], env=self.env(),
+            command = ["evilwm", "-fn", "fixed"] if window_manager is True else [window_manager]
+            self.wm = subprocess.Popen(command, env=self.env(),
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             if not wait_until(lambda: root_has_property(self.display, b"_NET_SUPPORTED"), WAIT_S):
                 self.stop()

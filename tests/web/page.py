@@ -1,8 +1,9 @@
 """The web page in headless Chromium through Selenium, served from 127.0.0.1 on a free port.
 
 Page(folder) serves the folder with Python's own HTTP server (a child process this harness
-starts and ends by its PID) and opens it in Debian's Chromium. The game's pixels are read from
-the canvas at 1x, exactly as the game drew them.
+starts and ends by its PID) and opens it in Debian's Chromium; Page(folder, phone=(width,
+height)) opens it as a phone shows it, at 3 device pixels per CSS pixel, with touch events. The
+game's pixels are read from the canvas at 1x, exactly as the game drew them.
 """
 import base64
 import os
@@ -12,13 +13,16 @@ import socket
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import Image, wait_until  # noqa: E402  (the e2e tests' pictures and waits)
+from harness import (Image, load_picture, match_fraction, parse_ppm,  # noqa: E402
+                     tile_shows, wait_until)
 
 SKIP = 77
 WIDTH = 320
 HEIGHT = 240
+PHONE_RATIO = 3
 
 
 def skip(reason):
@@ -33,6 +37,11 @@ try:
     from selenium.webdriver.common.keys import Keys  # noqa: F401  (for the tests' keys)
 except ImportError:
     skip("python3-selenium is not installed")
+
+# The game's own pictures, as the checks compare the canvas with them.
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "images")
+PICTURES = {name: load_picture(os.path.join(DATA, name + ".png"))
+            for name in ("quillworks", "menu", "bg", "roadvert", "roadhorz")}
 
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
@@ -52,8 +61,48 @@ def wait_for(what, check, timeout=30.0):
     return value
 
 
+def shows(page, name, needed=0.9, step=4):
+    """Whether the canvas shows the game's picture name (at least the fraction needed)."""
+    frame = page.frame()
+    return frame is not None and match_fraction(frame, PICTURES[name], step=step) >= needed
+
+
+def wait_shows(page, name, what, needed=0.9, timeout=20.0):
+    wait_for(what, lambda: shows(page, name, needed), timeout)
+
+
+def tile(page, k):
+    """Which road crossing k's tile shows open: 'vertical', 'horizontal' or None."""
+    frame = page.frame()
+    for setting, picture in (("vertical", "roadvert"), ("horizontal", "roadhorz")):
+        if tile_shows(frame, k, PICTURES[picture]):
+            return setting
+    return None
+
+
+def frames_shown(page):
+    return page.js("return Module.framesShown || 0")
+
+
+def frames_stop(page):
+    """Whether the game shows no new frame for a second (a frame comes every 25 ms)."""
+    before = frames_shown(page)
+    time.sleep(1.0)
+    return frames_shown(page) == before
+
+
+def count_lines(page, text):
+    return sum(1 for line in page.lines() if text in line)
+
+
+def tap_game(page, x, y):
+    """A finger on the game's pixel (x, y), wherever the page shows the picture."""
+    left, top, width, height = page.box("canvas")
+    page.tap(left + (x + 0.5) * width / WIDTH, top + (y + 0.5) * height / HEIGHT)
+
+
 class Page:
-    def __init__(self, folder):
+    def __init__(self, folder, phone=None):
         for program in (CHROMIUM, CHROMEDRIVER):
             if not os.access(program, os.X_OK):
                 skip(program + " is not installed")
@@ -80,11 +129,55 @@ class Page:
             self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
             self.driver.set_script_timeout(30)
             self.url = "http://127.0.0.1:%d/index.html" % self.port
+            if phone is not None:
+                self.set_phone(*phone)
             self.driver.get(self.url)
             self.console = []
         except BaseException:
             self.close()
             raise
+
+    def stop_server(self):
+        """Ends the web server, as a network gone away would."""
+        if self.server is not None:
+            self.server.send_signal(signal.SIGTERM)
+            try:
+                self.server.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.server.kill()
+                self.server.wait()
+            self.server = None
+
+    def set_phone(self, width, height):
+        """A phone's screen of width x height CSS pixels at 3 device pixels each, touch only."""
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": PHONE_RATIO, "mobile": True})
+        self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                    {"enabled": True, "maxTouchPoints": 5})
+
+    def tap(self, x, y):
+        """A finger's tap at the page's point (x, y) in CSS pixels: touch events, no mouse."""
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": "touchEnd", "touchPoints": []})
+
+    def box(self, element_id):
+        """The element's box on the page: left, top, width and height in CSS pixels."""
+        return self.js("var r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                       "return [r.left, r.top, r.width, r.height];", element_id)
+
+    def tap_element(self, element_id):
+        left, top, width, height = self.box(element_id)
+        self.tap(left + width / 2, top + height / 2)
+
+    def screenshot(self):
+        """The page as the screen shows it, in device pixels, as an Image."""
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png"})
+        out = subprocess.run(["convert", "png:-", "-alpha", "off", "-depth", "8", "ppm:-"],
+                             input=base64.b64decode(shot["data"]), check=True,
+                             capture_output=True).stdout
+        return parse_ppm(out)
 
     def _server_answers(self):
         try:
@@ -100,14 +193,7 @@ class Page:
             except Exception:
                 pass
             self.driver = None
-        if self.server is not None:
-            self.server.send_signal(signal.SIGTERM)
-            try:
-                self.server.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.server.kill()
-                self.server.wait()
-            self.server = None
+        self.stop_server()
         shutil.rmtree(self.profile, ignore_errors=True)
 
     def __enter__(self):
@@ -177,10 +263,7 @@ class Page:
         """A finger's tap at the game's pixel (x, y): touch events, no mouse."""
         px, py = self._canvas_point(x, y)
         self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
-        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
-            "type": "touchStart", "touchPoints": [{"x": px, "y": py}]})
-        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
-            "type": "touchEnd", "touchPoints": []})
+        self.tap(px, py)
 
     def set_pad(self, pressed):
         """Puts a gamepad in the browser's standard layout on the page, holding the buttons whose

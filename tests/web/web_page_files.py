@@ -1,13 +1,19 @@
-"""The page's files: the four that any static web server hosts, all of them together at most
-1.5 MB, and a data package that holds what the game reads.
+"""The page's files: the four of the game and the four for playing offline and installing it,
+all of which any static web server hosts, together at most 1.5 MB; a data package that holds what
+the game reads; a service worker whose version is the digest of the game's four files; and a
+manifest with a name, the two icons, a display, landscape and a theme colour.
 
 Usage: web_page_files.py PAGE_DIR
 """
+import hashlib
+import json
 import os
 import re
+import struct
 import sys
 
-PAGE_FILES = {"index.html", "index.js", "index.wasm", "index.data"}
+GAME_FILES = ["index.html", "index.js", "index.wasm", "index.data"]
+PAGE_FILES = set(GAME_FILES) | {"sw.js", "manifest.json", "icon-192.png", "icon-512.png"}
 LIMIT = 1_500_000
 # What the game reads, as the data package lists it: the pictures, the jingle, the music
 # rendered to OGG and the font.
@@ -15,6 +21,40 @@ PACKAGED = ["/data/images/quillworks.png", "/data/images/menu.png", "/data/image
             "/data/images/roadvert.png", "/data/images/roadhorz.png", "/data/images/carup.png",
             "/data/images/cardown.png", "/data/images/carleft.png", "/data/images/carright.png",
             "/data/music/quill.wav", "/data/music/current.ogg", "/data/font/font.ttf"]
+
+
+def png_size(path):
+    with open(path, "rb") as png:
+        head = png.read(24)
+    return struct.unpack(">II", head[16:24]) if head[:8] == b"\x89PNG\r\n\x1a\n" else None
+
+
+def offline_faults(page):
+    """What the service worker and the manifest lack."""
+    faults = []
+    digests = []
+    for name in GAME_FILES:
+        with open(os.path.join(page, name), "rb") as part:
+            digests.append(hashlib.sha256(part.read()).hexdigest())
+    version = hashlib.sha256(" ".join(digests).encode()).hexdigest()
+    with open(os.path.join(page, "sw.js"), encoding="utf-8") as worker:
+        found = re.findall(r"var VERSION = '([0-9a-f]*)';", worker.read())
+    if found != [version]:
+        faults.append(f"sw.js holds the version {found}, not the digest {version}")
+    with open(os.path.join(page, "manifest.json"), encoding="utf-8") as text:
+        manifest = json.load(text)
+    sizes = {icon["src"]: icon["sizes"] for icon in manifest.get("icons", [])}
+    for size in (192, 512):
+        name = f"icon-{size}.png"
+        if sizes.get(name) != f"{size}x{size}" or png_size(os.path.join(page, name)) != (size, size):
+            faults.append(f"the manifest lacks {name} at {size}x{size}")
+    if not manifest.get("name") or not manifest.get("theme_color"):
+        faults.append("the manifest lacks a name or a theme colour")
+    if manifest.get("display") not in ("fullscreen", "standalone"):
+        faults.append(f"the manifest's display is {manifest.get('display')}")
+    if manifest.get("orientation") != "landscape":
+        faults.append(f"the manifest's orientation is {manifest.get('orientation')}")
+    return faults
 
 
 def main():
@@ -44,6 +84,7 @@ def main():
         for url in re.findall(r'(?:src|href)\s*=\s*"([^"]*)"', html.read()):
             if re.match(r"^[a-z]+:", url) and not url.startswith("data:"):
                 faults.append(f"index.html loads {url} from elsewhere")
+    faults += offline_faults(page)
     for fault in faults:
         print("FAIL:", fault)
     sys.exit(1 if faults else 0)

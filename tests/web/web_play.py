@@ -12,12 +12,8 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page as web  # noqa: E402
-from harness import (TILES, TILE_W, TILE_H, is_yellow, load_picture,  # noqa: E402
-                     match_fraction, tile_shows)
-
-DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "images")
-PICTURES = {name: load_picture(os.path.join(DATA, name + ".png"))
-            for name in ("quillworks", "menu", "bg", "roadvert", "roadhorz")}
+from page import count_lines, frames_shown, frames_stop, tile, wait_shows  # noqa: E402
+from harness import TILES, TILE_W, TILE_H, is_yellow  # noqa: E402
 TOP_LEFT, BOTTOM_RIGHT = 0, 3
 # The frame rate the game keeps is 40. Paced as it is, it cannot run faster; a pacing fault that
 # halves it falls far below the lower bound. A busy machine makes it slower for a while (30 frames
@@ -32,28 +28,6 @@ SCORE_AREA = (100, 30, 220, 48)
 STATUS_WORDS = (58, 0, 105, 14)
 
 
-def shows(page, name, needed=0.9, step=4):
-    frame = page.frame()
-    return frame is not None and match_fraction(frame, PICTURES[name], step=step) >= needed
-
-
-def wait_shows(page, name, what, needed=0.9, timeout=20.0):
-    web.wait_for(what, lambda: shows(page, name, needed), timeout)
-
-
-def tile(page, k):
-    """Which road crossing k's tile shows open: 'vertical', 'horizontal' or None."""
-    frame = page.frame()
-    for setting, picture in (("vertical", "roadvert"), ("horizontal", "roadhorz")):
-        if tile_shows(frame, k, PICTURES[picture]):
-            return setting
-    return None
-
-
-def frames_shown(page):
-    return page.js("return Module.framesShown || 0")
-
-
 def music(page):
     """The audio context's state, and the music's place, volume and pause."""
     return page.js("""
@@ -61,17 +35,6 @@ def music(page):
         return {context: SDL.audioContext ? SDL.audioContext.state : null,
                 time: a ? a.currentTime : null, volume: a ? a.volume : null,
                 paused: a ? a.paused : null};""")
-
-
-def frames_stop(page):
-    """Whether the game shows no new frame for a second (a frame comes every 25 ms)."""
-    before = frames_shown(page)
-    time.sleep(1.0)
-    return frames_shown(page) == before
-
-
-def count_lines(page, text):
-    return sum(1 for line in page.lines() if text in line)
 
 
 def status_words(page):
