@@ -1,6 +1,6 @@
 # Toolchain file for the whole game as ARM code on Debian's armel SDL 1.2 family, which the ARM
 # tests and the benchmark run under qemu-arm. Use:
-#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/armel.cmake -DCROSSINGS_ARMEL_DIR=<DIR of scripts/armel-sysroot>
+#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/armel.cmake -DCROSSINGS_ARMEL_DIR=<DIR of scripts/arm-sysroot armel sdl DIR>
 # Debian's arm-linux-gnueabi compilers with the console's -mcpu=arm920t and the same sources and
 # flags as every other build; only the C library and the ABI differ from the console (EABI and
 # glibc 2.36 here). The SDL family is linked as the shared libraries Debian ships, from the
@@ -8,13 +8,14 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR arm)
 set(CROSSINGS_ARMEL ON)
+set(CROSSINGS_CROSS_ARM ON)
 
-set(CROSSINGS_ARMEL_DIR "" CACHE PATH "The folder made by scripts/armel-sysroot")
+set(CROSSINGS_ARMEL_DIR "" CACHE PATH "The folder made by scripts/arm-sysroot armel sdl")
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CROSSINGS_ARMEL_DIR)
 set(ARMEL_SYSROOT "${CROSSINGS_ARMEL_DIR}/root")
-if(NOT EXISTS "${ARMEL_SYSROOT}/usr/include/SDL/SDL.h" OR NOT EXISTS "${CROSSINGS_ARMEL_DIR}/qemu-arm")
+if(NOT EXISTS "${ARMEL_SYSROOT}/usr/include/SDL/SDL.h" OR NOT EXISTS "${CROSSINGS_ARMEL_DIR}/qemu")
     message(FATAL_ERROR "No armel SDL in CROSSINGS_ARMEL_DIR (${CROSSINGS_ARMEL_DIR}): make one "
-                        "with scripts/armel-sysroot DIR and pass -DCROSSINGS_ARMEL_DIR=DIR")
+                        "with scripts/arm-sysroot armel sdl DIR and pass -DCROSSINGS_ARMEL_DIR=DIR")
 endif()
 
 set(CMAKE_C_COMPILER arm-linux-gnueabi-gcc)
@@ -38,4 +39,4 @@ set(ENV{PKG_CONFIG_SYSROOT_DIR} "${ARMEL_SYSROOT}")
 unset(ENV{PKG_CONFIG_PATH})
 
 # ARM programs (the tests) run under qemu-arm with the sysroot as their root.
-set(CMAKE_CROSSCOMPILING_EMULATOR "${CROSSINGS_ARMEL_DIR}/qemu-arm")
+set(CMAKE_CROSSCOMPILING_EMULATOR "${CROSSINGS_ARMEL_DIR}/qemu")

@@ -23,7 +23,7 @@ set_tests_properties(gp2x_package PROPERTIES LABELS arm SKIP_RETURN_CODE 77 TIME
                                              ENVIRONMENT CROSSINGS_BUILD_JOBS=1)
 
 # The whole game built for ARM against Debian's armel SDL family (a sysroot that
-# scripts/armel-sysroot downloads once into arm-game/armel-sysroot), its window-less tests run
+# scripts/arm-sysroot downloads once into arm-game/armel-sysroot), its window-less tests run
 # under qemu-arm, and a scripted session of the ARM build compared line by line and frame by
 # frame with the x86 build's (label arm).
 set(arm_game_dir ${CMAKE_BINARY_DIR}/arm-game)

@@ -26,7 +26,7 @@ fi
 case "$step" in
 build)
     cmake=$1 src=$2 build=$3
-    "$src/scripts/armel-sysroot" "$build/armel-sysroot"
+    "$src/scripts/arm-sysroot" armel sdl "$build/armel-sysroot"
     "$cmake" -S "$src" -B "$build/arm" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$src/cmake/armel.cmake" -DCROSSINGS_ARMEL_DIR="$build/armel-sysroot" \
         >/dev/null
@@ -40,26 +40,8 @@ unit)
     ;;
 compare)
     x86_program=$1 x86_dir=$2 build=$3
-    out="$build/compare"
-    mkdir -p "$out"
-    (cd "$x86_dir" && "$x86_program") >"$out/x86.txt"
-    (cd "$build/arm" && "$build/armel-sysroot/qemu-arm" tests/scripted_game) >"$out/arm.txt"
-    for build_name in x86 arm; do
-        if ! grep -q '^final score .* after 2400 frames$' "$out/$build_name.txt" ||
-            [ "$(grep -c '^final score ' "$out/$build_name.txt")" -ne 2 ]; then
-            echo "arm_game: the $build_name session did not play both games to their end" >&2
-            tail -5 "$out/$build_name.txt" >&2
-            exit 1
-        fi
-    done
-    if ! diff -u "$out/x86.txt" "$out/arm.txt" >"$out/difference.txt"; then
-        echo "arm_game: the ARM build's session differs from the x86 build's (first differences):" >&2
-        head -40 "$out/difference.txt" >&2
-        exit 1
-    fi
-    echo "arm_game: x86 and ARM agree on $(wc -l <"$out/x86.txt") lines:" \
-        "$(grep -c '^frame ' "$out/x86.txt") frames, $(grep -c '^Created car' "$out/x86.txt") cars," \
-        "$(grep '^final score' "$out/x86.txt" | tr '\n' ';')"
+    exec sh "$(dirname "$0")/arm_compare.sh" "$x86_program" "$x86_dir" "$build/arm" \
+        "$build/armel-sysroot/qemu" "$build/compare" arm
     ;;
 *)
     echo "usage: $0 build|unit|compare ..." >&2

@@ -1,0 +1,34 @@
+# The handheld port's tests (label handheld), skipped when the cross tools are missing: the port
+# built by scripts/handheld into handheld/ of the build directory (its sysroots are kept there,
+# so only the first run downloads), twice, to the same bytes; the window-less tests of both
+# builds under qemu and their scripted session against the x86 build's; the folder and zip
+# against PortMaster's conventions; the C library versions its ELF files need; and the launch
+# script against a stand-in PortMaster, with a probe and with the real aarch64 program on a
+# Debian 11 root that holds only what a handheld has.
+set(handheld_dir ${CMAKE_BINARY_DIR}/handheld)
+set(handheld_script ${CMAKE_SOURCE_DIR}/tests/handheld.sh)
+add_test(NAME handheld_build COMMAND sh ${handheld_script} build ${CMAKE_SOURCE_DIR} ${handheld_dir})
+# The two builds are the largest of the compiling tests: two jobs, and ctest counts both.
+set_tests_properties(handheld_build PROPERTIES LABELS handheld SKIP_RETURN_CODE 77 TIMEOUT 2400
+                     PROCESSORS 2 ENVIRONMENT CROSSINGS_BUILD_JOBS=2 FIXTURES_SETUP handheld)
+foreach(arch IN ITEMS arm64 armhf)
+    add_test(NAME handheld_unit_${arch}
+             COMMAND sh ${handheld_script} unit ${CMAKE_SOURCE_DIR} ${handheld_dir} ${arch})
+    set_tests_properties(handheld_unit_${arch} PROPERTIES LABELS handheld SKIP_RETURN_CODE 77
+                         TIMEOUT 900 PROCESSORS 2 FIXTURES_REQUIRED handheld)
+    add_test(NAME handheld_matches_x86_${arch}
+             COMMAND sh ${handheld_script} compare ${CMAKE_SOURCE_DIR} ${handheld_dir} ${arch}
+                     $<TARGET_FILE:scripted_game> ${CMAKE_BINARY_DIR})
+    set_tests_properties(handheld_matches_x86_${arch} PROPERTIES LABELS handheld
+                         SKIP_RETURN_CODE 77 TIMEOUT 600 FIXTURES_REQUIRED handheld)
+endforeach()
+foreach(check IN ITEMS conventions glibc device)
+    add_test(NAME handheld_${check}
+             COMMAND sh ${handheld_script} ${check} ${CMAKE_SOURCE_DIR} ${handheld_dir})
+    set_tests_properties(handheld_${check} PROPERTIES LABELS handheld SKIP_RETURN_CODE 77
+                         TIMEOUT 600 FIXTURES_REQUIRED handheld)
+endforeach()
+add_test(NAME handheld_launch_script
+         COMMAND bash ${CMAKE_SOURCE_DIR}/tests/handheld_launch.sh probe
+                 ${CMAKE_SOURCE_DIR}/dist/handheld/Crossings.sh ${CMAKE_BINARY_DIR}/handheld-launch)
+set_tests_properties(handheld_launch_script PROPERTIES LABELS handheld TIMEOUT 120)

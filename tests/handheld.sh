@@ -1,0 +1,65 @@
+#!/bin/sh
+# The handheld port, built and checked. Called by ctest (tests/handheld.cmake):
+#   handheld.sh build SOURCE_DIR OUT          scripts/handheld --tests into OUT, twice: both runs
+#                                             must give the same folder and zip, byte for byte
+#   handheld.sh unit SOURCE_DIR OUT ARCH      the window-less tests of the ARCH build under qemu
+#   handheld.sh compare SOURCE_DIR OUT ARCH X86_PROGRAM X86_DIR
+#                                             the scripted session of the ARCH and x86 builds
+#   handheld.sh conventions SOURCE_DIR OUT    the folder and the zip against PortMaster's rules
+#   handheld.sh glibc SOURCE_DIR OUT          no ELF file in the zip needs glibc newer than 2.30
+#   handheld.sh device SOURCE_DIR OUT         the launch script with the real aarch64 program
+#                                             on a Debian 11 root of the device's share only
+# ARCH is arm64 or armhf. Exits 77 (skipped) when the cross compilers, qemu or the tools the
+# build uses are missing.
+set -eu
+step=$1 src=$2 out=$3
+shift 3
+
+for tool in aarch64-linux-gnu-g++ arm-linux-gnueabihf-g++ qemu-aarch64 qemu-arm patchelf apt-get \
+    dpkg-deb readelf /usr/bin/python3; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "handheld: $tool not found; install g++-aarch64-linux-gnu, g++-arm-linux-gnueabihf," \
+            "qemu-user and patchelf" >&2
+        exit 77
+    fi
+done
+if [ ! -f /usr/src/googletest/CMakeLists.txt ]; then
+    echo "handheld: GoogleTest's sources not found; install googletest" >&2
+    exit 77
+fi
+
+case "$step" in
+build)
+    "$src/scripts/handheld" --tests "$out"
+    first=$(cd "$out" && find crossings crossings.zip -type f -exec sha256sum {} + | sort)
+    "$src/scripts/handheld" --tests "$out" >/dev/null
+    second=$(cd "$out" && find crossings crossings.zip -type f -exec sha256sum {} + | sort)
+    if [ "$first" != "$second" ]; then
+        echo "handheld: a second run made other bytes:" >&2
+        echo "$first" >"$out/first-run.txt"
+        echo "$second" | diff "$out/first-run.txt" - >&2 || true
+        exit 1
+    fi
+    echo "handheld: two runs agree on $(echo "$first" | wc -l) files"
+    ;;
+unit)
+    cd "$out/build-$1"
+    exec ctest --output-on-failure --parallel 2
+    ;;
+compare)
+    exec sh "$src/tests/arm_compare.sh" "$2" "$3" "$out/build-$1" "$out/sysroot-$1/qemu" \
+        "$out/compare-$1" "$1"
+    ;;
+conventions | glibc)
+    exec /usr/bin/python3 "$src/tests/handheld_port.py" "$step" "$out"
+    ;;
+device)
+    "$src/scripts/arm-sysroot" arm64 device "$out/device-arm64"
+    exec bash "$src/tests/handheld_launch.sh" device "$out/crossings/Crossings.sh" \
+        "$out/launch-device" "$out/crossings/crossings" "$out/device-arm64"
+    ;;
+*)
+    echo "usage: $0 build|unit|compare|conventions|glibc|device SOURCE_DIR OUT ..." >&2
+    exit 2
+    ;;
+esac
