@@ -96,7 +96,7 @@ TEST(WebKeys, MainKeyboardEqualsAndMinusGetTheirNames) {
 
 // The four crossing tiles as a game hands them over (31x26 from their corners), and the menu's
 // three rows.
-const ClickRegion CROSSINGS[] = {
+const ClickRegion JUNCTION_TILES[] = {
     {110, 80, 31, 26, BUTTON_UP},
     {180, 80, 31, 26, BUTTON_X},
     {110, 135, 31, 26, BUTTON_DOWN},
@@ -116,7 +116,7 @@ struct TouchCase {
 };
 
 // The top-left tile's centre is (125.5, 93): the middle of pixel (125, 93) is half a pixel off.
-TEST(WebTouch, CrossingWithinTheRadiusOfItsCentre) {
+TEST(WebTouch, JunctionWithinTheRadiusOfItsCentre) {
     const std::vector<TouchCase> cases = {
         {"the tile's centre", 125, 93, BUTTON_UP},
         {"the tile's top-left pixel", 110, 80, BUTTON_UP},
@@ -139,7 +139,7 @@ TEST(WebTouch, CrossingWithinTheRadiusOfItsCentre) {
         {"the screen's corner", 0, 0, -1},
     };
     for (const TouchCase &c : cases) {
-        EXPECT_EQ(touch_button(CROSSINGS, JUNCTIONS_HANDED, c.x, c.y), c.button) << c.name;
+        EXPECT_EQ(touch_button(JUNCTION_TILES, JUNCTIONS_HANDED, c.x, c.y), c.button) << c.name;
     }
 }
 
