@@ -115,6 +115,13 @@ struct TouchCase {
     int button;
 };
 
+// Each case's touch on the given regions takes its button (-1: none).
+void expect_touches(const ClickRegion *regions, int count, const std::vector<TouchCase> &cases) {
+    for (const TouchCase &c : cases) {
+        EXPECT_EQ(touch_button(regions, count, c.x, c.y), c.button) << c.name;
+    }
+}
+
 // The top-left tile's centre is (125.5, 93): the middle of pixel (125, 93) is half a pixel off.
 TEST(WebTouch, JunctionWithinTheRadiusOfItsCentre) {
     const std::vector<TouchCase> cases = {
@@ -138,9 +145,7 @@ TEST(WebTouch, JunctionWithinTheRadiusOfItsCentre) {
         {"the middle of the four: far from all", 160, 120, -1},
         {"the screen's corner", 0, 0, -1},
     };
-    for (const TouchCase &c : cases) {
-        EXPECT_EQ(touch_button(JUNCTION_TILES, JUNCTIONS_HANDED, c.x, c.y), c.button) << c.name;
-    }
+    expect_touches(JUNCTION_TILES, JUNCTIONS_HANDED, cases);
 }
 
 TEST(WebTouch, RowsTakeTheirOwnPixelsFirst) {
@@ -152,9 +157,7 @@ TEST(WebTouch, RowsTakeTheirOwnPixelsFirst) {
         {"above the timed row, far from its centre", 20, 180, -1},
         {"the menu's top", 160, 40, -1},
     };
-    for (const TouchCase &c : cases) {
-        EXPECT_EQ(touch_button(MENU, 3, c.x, c.y), c.button) << c.name;
-    }
+    expect_touches(MENU, 3, cases);
     EXPECT_EQ(touch_button(NULL, 0, 125, 93), -1) << "no regions: nothing";
 }
 } // namespace

@@ -98,8 +98,7 @@ static bool translate_page_press() {
         return false;
     }
     if (button >= 0) {
-        queue_input(pending, INPUT_PRESS, button);
-        queue_input(pending, INPUT_RELEASE, button);
+        queue_tap(pending, button);
     }
     return true;
 }

@@ -23,7 +23,7 @@ void mark_standard_pad(uint32_t pressed, bool *held);
 SDLKey browser_key(SDLKey key);
 
 // How far from a region's centre, in screen pixels, a touch off every region still takes it:
-// the largest whole radius at which the circles of two crossings 55 pixels apart stay apart.
+// the largest whole radius at which the circles of two junctions 55 pixels apart stay apart.
 static const int TOUCH_RADIUS = 27;
 
 // The button of the region that a touch on the screen pixel (x, y) lands on or, off every
