@@ -28,8 +28,12 @@ def minimise(program, x):
 
 def whole(program):
     """Whether the whole window shows: openbox grows its frame back from the title bar, and
-    until then a screenshot of the window holds only the part inside the frame."""
-    shot = program.window_shot()
+    until then a screenshot of the window holds only the part inside the frame, or fails, as X
+    gives no picture of a window that sticks out of its parent."""
+    try:
+        shot = program.window_shot()
+    except subprocess.CalledProcessError:
+        return False
     scale = shot.width // h.SCREEN_W
     return scale >= 1 and (shot.width, shot.height) == (h.SCREEN_W * scale, h.SCREEN_H * scale)
 
