@@ -37,9 +37,10 @@ BUILD_PACKAGES=(build-essential cmake pkg-config "libsdl1.2-dev|libsdl1.2-compat
     libsdl-image1.2-dev libsdl-ttf2.0-dev libsdl-mixer1.2-dev fonts-dejavu-core)
 
 # The web page: Debian's emscripten (with its packaged SDL and cache), the module's renderer and
-# the OGG encoder for the music, and fontTools to cut the font down; WEB_PACKAGES adds the
-# browser and driver the web tests use.
-WEB_BUILD_PACKAGES=(emscripten openmpt123 vorbis-tools python3-fonttools fonts-dejavu-core cmake)
+# the OGG encoder for the music, fontTools to cut the font down and Brotli for the compressed
+# copies; WEB_PACKAGES adds the browser and driver the web tests use.
+WEB_BUILD_PACKAGES=(emscripten openmpt123 vorbis-tools python3-fonttools python3-brotli
+    fonts-dejavu-core cmake)
 WEB_PACKAGES=("${WEB_BUILD_PACKAGES[@]}" chromium chromium-driver python3-selenium)
 
 # build_web_page ROOT BUILD_DIR PAGE_DIR: configures BUILD_DIR with emscripten's CMake and builds

@@ -1,7 +1,8 @@
 // The page's side of the game's browser drivers (src/platform/platform_web.cpp and
 // src/media/media_web.cpp), linked in with emcc --js-library: the gamepad, the page's state and
 // its own presses, a bound on the browser SDL's queue, a sleep that hands the page back to the
-// browser, and a count of the frames the game shows.
+// browser, music that comes after the game has started, and a count of the frames the game
+// shows.
 mergeInto(LibraryManager.library, {
   // The pressed buttons (1 << index) of the first gamepad in the browser's standard layout;
   // 0 without one.
@@ -121,6 +122,45 @@ mergeInto(LibraryManager.library, {
     if (typeof crossingsPage !== 'undefined') {
       crossingsPage.showGoodbye();
     }
+  },
+
+  // A game that starts before the page has fetched its music (see shell.html): a music resource
+  // of the browser's mixer whose sound is decoded once the file comes, so that the game plays on
+  // and its music starts then, where it would be had it played from the start. 0 when the page
+  // fetches no such file, or the mixer has no audio context.
+  web_music_later__deps: ['$SDL', '$crossingsMusic'],
+  web_music_later: function(path) {
+    if (typeof crossingsPage === 'undefined' || !SDL.webAudioAvailable() ||
+        !crossingsPage.musicComing(UTF8ToString(path))) {
+      return 0;
+    }
+    var webAudio = {onDecodeComplete: []};
+    SDL.audios.push({source: UTF8ToString(path), audio: undefined, webAudio: webAudio});
+    crossingsMusic.waiting.push(webAudio);
+    Module['musicArrived'] = crossingsMusic.arrived;
+    return SDL.audios.length - 1;
+  },
+
+  // The music resources waiting for their file, and what the page calls with its bytes.
+  $crossingsMusic__deps: ['$SDL'],
+  $crossingsMusic: {
+    waiting: [],
+    arrived: function(bytes) {
+      var waiting = crossingsMusic.waiting;
+      crossingsMusic.waiting = [];
+      waiting.forEach(function(webAudio) {
+        SDL.audioContext.decodeAudioData(bytes.slice(0), function(decoded) {
+          var handlers = webAudio.onDecodeComplete;
+          webAudio.decodedBuffer = decoded;
+          webAudio.onDecodeComplete = undefined;
+          handlers.forEach(function(handler) {
+            handler();
+          });
+        }, function(error) {
+          console.warn('crossings: the music cannot be decoded:', error);
+        });
+      });
+    },
   },
 
   web_mixer_open: function() {

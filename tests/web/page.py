@@ -1,7 +1,8 @@
 """The web page in headless Chromium through Selenium, served from 127.0.0.1 on a free port.
 
-Page(folder) serves the folder with Python's own HTTP server (a child process this harness
-starts and ends by its PID) and opens it in Debian's Chromium; Page(folder, phone=(width,
+Page(folder) serves the folder as ./scripts/web does (tools/serve_page.py, a child process this
+harness starts and ends by its PID; server= names another such server script with its
+arguments) and opens it in Debian's Chromium; Page(folder, phone=(width,
 height)) opens it as a phone shows it, at 3 device pixels per CSS pixel, with touch events. The
 game's pixels are read from the canvas at 1x, exactly as the game drew them.
 """
@@ -43,6 +44,8 @@ DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dat
 PICTURES = {name: load_picture(os.path.join(DATA, name + ".png"))
             for name in ("quillworks", "menu", "bg", "roadvert", "roadhorz")}
 
+SERVE_PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
+                          "serve_page.py")
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 
@@ -102,7 +105,7 @@ def tap_game(page, x, y):
 
 
 class Page:
-    def __init__(self, folder, phone=None):
+    def __init__(self, folder, phone=None, server=(SERVE_PAGE,)):
         for program in (CHROMIUM, CHROMEDRIVER):
             if not os.access(program, os.X_OK):
                 skip(program + " is not installed")
@@ -110,8 +113,8 @@ class Page:
             raise AssertionError("no page in " + folder)
         self.port = free_port()
         self.server = subprocess.Popen(
-            [sys.executable, "-m", "http.server", "--bind", "127.0.0.1", str(self.port)],
-            cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            [sys.executable, server[0], folder, "127.0.0.1", str(self.port), *server[1:]],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.profile = tempfile.mkdtemp(prefix="crossings-chromium-")
         self.driver = None
         try:
