@@ -107,7 +107,6 @@ function dropKept(name) {
   return caches.open(CACHE).then(function(cache) {
     var names = CHECKED.indexOf(name) >= 0 ? [name] : CHECKED;
     return Promise.all(names.map(function(dropped) {
-      delete sound[dropped];
       return Promise.all([cache.delete(dropped), dropped == 'index.html' ? cache.delete('./') :
                           null]);
     }));
@@ -124,18 +123,12 @@ function checkedName(request) {
   return DIGESTS[name] ? name : null;
 }
 
-// The kept files found whole since this worker started, so each is checked once.
-var sound = {};
-
-// A kept copy of a checked file, served only while it matches its digest; a damaged one is
-// dropped and null given in its place.
+// A kept copy of a checked file, served only while it matches its digest (checked each time it
+// is served, a few milliseconds off the page's thread); a damaged one is dropped and null given
+// in its place.
 function soundCopy(cache, name, kept) {
-  if (sound[name]) {
-    return Promise.resolve(kept);
-  }
   return kept.clone().arrayBuffer().then(digest).then(function(found) {
     if (found == DIGESTS[name]) {
-      sound[name] = true;
       return kept;
     }
     console.warn('crossings: the kept ' + name + ' is damaged; fetching it again');
@@ -156,7 +149,6 @@ function fetchChecked(cache, name, request) {
       if (found != DIGESTS[name]) {
         return response;
       }
-      sound[name] = true;
       return cache.put(name, response.clone()).then(function() {
         return name == 'index.html' ? cache.put('./', response.clone()) : null;
       }).then(function() {
@@ -167,7 +159,10 @@ function fetchChecked(cache, name, request) {
     var words = 'The copy of ' + name + ' kept for playing offline was damaged, and the ' +
         'network cannot be reached to fetch it again.';
     if (name != 'index.html') {
-      return new Response(words, {status: 503, statusText: 'Offline copy damaged'});
+      return new Response(words, {status: 503, statusText: 'Offline copy damaged',
+                                  headers: {'X-Crossings-Failure': 'the copy kept for playing ' +
+                                            'offline was damaged, and there is no network to ' +
+                                            'fetch it again'}});
     }
     return new Response('<!doctype html><html lang="en"><meta charset="utf-8">' +
         '<meta name="viewport" content="width=device-width, initial-scale=1">' +

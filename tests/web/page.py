@@ -112,13 +112,13 @@ class Page:
         if not os.path.isfile(os.path.join(folder, "index.html")):
             raise AssertionError("no page in " + folder)
         self.port = free_port()
-        self.server = subprocess.Popen(
-            [sys.executable, server[0], folder, "127.0.0.1", str(self.port), *server[1:]],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.folder = folder
+        self.server_command = server
+        self.server = None
         self.profile = tempfile.mkdtemp(prefix="crossings-chromium-")
         self.driver = None
         try:
-            wait_for("the web server", self._server_answers, timeout=20)
+            self.start_server()
             options = webdriver.ChromeOptions()
             options.binary_location = CHROMIUM
             for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
@@ -139,6 +139,13 @@ class Page:
         except BaseException:
             self.close()
             raise
+
+    def start_server(self):
+        """Starts the web server on the page's port (again, after stop_server)."""
+        self.server = subprocess.Popen(
+            [sys.executable, self.server_command[0], self.folder, "127.0.0.1", str(self.port),
+             *self.server_command[1:]], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for("the web server", self._server_answers, timeout=20)
 
     def stop_server(self):
         """Ends the web server, as a network gone away would."""

@@ -1,0 +1,76 @@
+"""The page's own server (tools/serve_page.py) with the faults of a bad network, for the web tests:
+a JSON file of rules, read again on every request and while a fault lasts, says what happens to
+a file. {"index.data": {"stall_after": 50000}} sends the first 50,000 bytes and then nothing
+until the rule goes; {"cut_after": N} sends N bytes and drops the connection; {"hold": true}
+sends nothing until the rule goes; {"status": 500} answers with that status. A file with a rule
+goes uncompressed, so that the bytes counted are the file's own.
+
+Usage: fault_server.py FOLDER HOST PORT RULES_FILE
+"""
+import json
+import os
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import serve_page  # noqa: E402
+
+POLL = 0.1
+
+
+def rules_file():
+    return sys.argv[4]
+
+
+def rule_for(name):
+    try:
+        with open(rules_file(), encoding="utf-8") as text:
+            return json.load(text).get(name)
+    except (OSError, ValueError):
+        return None
+
+
+class FaultHandler(serve_page.PageHandler):
+    def wait_while(self, name, kind):
+        while (rule_for(name) or {}).get(kind) is not None:
+            time.sleep(POLL)
+
+    def do_GET(self):
+        name = self.path.split("?")[0].lstrip("/") or "index.html"
+        rule = rule_for(name)
+        path = self.translate_path(self.path)
+        if not rule or not os.path.isfile(path):
+            return super().do_GET()
+        if "status" in rule:
+            self.send_error(int(rule["status"]))
+            return
+        if rule.get("hold"):
+            self.wait_while(name, "hold")
+        with open(path, "rb") as source:
+            data = source.read()
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        try:
+            if "cut_after" in rule:
+                self.wfile.write(data[:int(rule["cut_after"])])
+                self.wfile.flush()
+                self.close_connection = True
+                self.connection.shutdown(2)
+                return
+            if "stall_after" in rule:
+                self.wfile.write(data[:int(rule["stall_after"])])
+                self.wfile.flush()
+                self.wait_while(name, "stall_after")
+                data = data[int(rule["stall_after"]):]
+            self.wfile.write(data)
+        except (BrokenPipeError, ConnectionResetError):
+            self.close_connection = True
+
+
+if __name__ == "__main__":
+    try:
+        serve_page.serve(sys.argv[1], sys.argv[2], int(sys.argv[3]), FaultHandler)
+    except KeyboardInterrupt:
+        pass
