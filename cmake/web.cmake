@@ -5,7 +5,9 @@
 # rendered from the module to OGG (the browser's SDL_mixer cannot play modules), is a file of its
 # own that the page fetches once the player has started.
 set(CROSSINGS_WEB_DIR "${CMAKE_BINARY_DIR}/page" CACHE PATH "Folder the page is written to")
-set(CROSSINGS_WEB_OGG_QUALITY 2 CACHE STRING "oggenc quality of the music (-1 to 10)")
+# Quality 1 keeps every band below 8 kHz within a fifth of a dB of the module as MikMod plays it
+# (bench/web_music.py measures it), 77 KB smaller than quality 2.
+set(CROSSINGS_WEB_OGG_QUALITY 1 CACHE STRING "oggenc quality of the music (-1 to 10)")
 find_program(CROSSINGS_OPENMPT123 openmpt123 REQUIRED)
 find_program(CROSSINGS_OGGENC oggenc REQUIRED)
 find_program(CROSSINGS_DEBIAN_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
