@@ -66,7 +66,11 @@ def fetched(page):
 
 
 def faulty_page(folder, rules):
+    """The page on the fault server, each load of it a first visit (nothing from the browser's
+    cache)."""
     page = web.Page(folder, phone=PHONE, server=(FAULT_SERVER, rules.path))
+    page.driver.execute_cdp_cmd("Network.enable", {})
+    page.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
     page.js(SHIFTS)
     return page
 
