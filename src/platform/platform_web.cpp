@@ -11,7 +11,7 @@
 
 #include <stdio.h>
 
-// The driver's own state: inputs made and not yet handed out; the buttons the gamepad held at the
+// The host's own state: inputs made and not yet handed out; the buttons the gamepad held at the
 // last look; whether Start would pause now.
 static InputQueue pending;
 static bool padHeld[BUTTON_COUNT] = {false};
@@ -165,7 +165,7 @@ void toggle_fullscreen() {
     web_toggle_fullscreen();
 }
 
-// The page shows the browser's own pointer.
+// The pointer over the page's canvas stays as the video mode left it.
 bool pointer_follows_mouse() {
     return false;
 }
