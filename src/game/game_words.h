@@ -56,7 +56,7 @@ static const int MAX_CLICK_REGIONS = 8;
 
 // The game runs at 40 frames a second, 25 ms each.
 static const int FRAMES_PER_SECOND = 40;
-static const int FRAME_MS = 25;
+static const int FRAME_MS = 1000 / FRAMES_PER_SECOND;
 
 // Left and top edges of the two vertical and the two horizontal roads; the junctions' tiles
 // have their top-left corners where they cross.
