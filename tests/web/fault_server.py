@@ -1,14 +1,16 @@
 """The page's own server (tools/serve_page.py) with the faults of a bad network, for the web tests:
 a JSON file of rules, read again on every request and while a fault lasts, says what happens to
 a file. {"index.data": {"stall_after": 50000}} sends the first 50,000 bytes and then nothing
-until the rule goes; {"cut_after": N} sends N bytes and drops the connection; {"hold": true}
-sends nothing until the rule goes; {"status": 500} answers with that status. A file with a rule
+until the rule goes, or drops the connection once the rule also says "drop": true (so that a
+test drops it after the page has shown those bytes); {"hold": true} sends nothing until the rule
+goes; {"status": 500} answers with that status. A file with a rule
 goes uncompressed, so that the bytes counted are the file's own.
 
 Usage: fault_server.py FOLDER HOST PORT RULES_FILE
 """
 import json
 import os
+import socket
 import sys
 import time
 
@@ -32,7 +34,13 @@ def rule_for(name):
 
 class FaultHandler(serve_page.PageHandler):
     def wait_while(self, name, kind):
-        while (rule_for(name) or {}).get(kind) is not None:
+        """Waits while the file's rule has kind; whether it then says to drop the connection."""
+        while True:
+            rule = rule_for(name) or {}
+            if rule.get("drop"):
+                return True
+            if rule.get(kind) is None:
+                return False
             time.sleep(POLL)
 
     def do_GET(self):
@@ -53,16 +61,13 @@ class FaultHandler(serve_page.PageHandler):
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
         try:
-            if "cut_after" in rule:
-                self.wfile.write(data[:int(rule["cut_after"])])
-                self.wfile.flush()
-                self.close_connection = True
-                self.connection.shutdown(2)
-                return
             if "stall_after" in rule:
                 self.wfile.write(data[:int(rule["stall_after"])])
                 self.wfile.flush()
-                self.wait_while(name, "stall_after")
+                if self.wait_while(name, "stall_after"):
+                    self.close_connection = True
+                    self.connection.shutdown(socket.SHUT_RDWR)
+                    return
                 data = data[int(rule["stall_after"]):]
             self.wfile.write(data)
         except (BrokenPipeError, ConnectionResetError):

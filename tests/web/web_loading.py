@@ -129,20 +129,27 @@ def check_stall(page, folder, rules):
     print("stalled: Retry fetched index.data again and the game started")
 
 
-# Downloads that fail: the rule, and the words the page must say.
+# Downloads that fail: the file, how many of its bytes come before the connection drops (None:
+# the server refuses it with a status), and the words the page must say.
 FAILURES = [
-    ("index.data", {"cut_after": 50000},
+    ("index.data", 50000,
      r"index\.data did not load: the connection dropped after 50 KB of {size} KB"),
-    ("index.wasm", {"status": 500}, r"index\.wasm did not load: the server answered 500"),
-    ("index.js", {"cut_after": 20000},
-     r"index\.js did not load: the connection dropped after 20 KB of {size} KB"),
+    ("index.wasm", None, r"index\.wasm did not load: the server answered 500"),
+    ("index.js", 20000, r"index\.js did not load: the connection dropped after 20 KB of {size} KB"),
 ]
 
 
 def check_failures(page, folder, rules):
-    for name, rule, words in FAILURES:
-        rules.set({name: rule})
+    total = sum(os.path.getsize(os.path.join(folder, name)) for name in START_FILES)
+    for name, sent, words in FAILURES:
+        rules.set({name: {"status": 500} if sent is None else {"stall_after": sent}})
         page.driver.get(page.url)
+        if sent is not None:
+            # The connection drops once the page has shown the bytes that came.
+            whole = total - os.path.getsize(os.path.join(folder, name)) + sent
+            web.wait_for(f"the page to show {sent} bytes of {name}", lambda: page.js(
+                "return document.getElementById('progress').value") >= whole, timeout=30)
+            rules.set({name: {"stall_after": sent, "drop": True}})
         size = round(os.path.getsize(os.path.join(folder, name)) / 1000)
         pattern = re.compile(words.format(size=size))
         text = web.wait_for(f"the page to say why {name} did not load", lambda: (
