@@ -2,7 +2,8 @@
 a JSON file of rules, read again on every request and while a fault lasts, says what happens to
 a file. {"index.data": {"stall_after": 50000}} sends the first 50,000 bytes and then nothing
 until the rule goes, or drops the connection once the rule also says "drop": true (so that a
-test drops it after the page has shown those bytes); {"hold": true} sends nothing until the rule
+test drops it after the page has shown those bytes); {"stall_first": N} does so for the file's
+first request alone, later ones getting it whole; {"hold": true} sends nothing until the rule
 goes; {"status": 500} answers with that status. A file with a rule
 goes uncompressed, so that the bytes counted are the file's own.
 
@@ -33,6 +34,9 @@ def rule_for(name):
 
 
 class FaultHandler(serve_page.PageHandler):
+    # The files whose first request has stalled.
+    stalled_once = set()
+
     def wait_while(self, name, kind):
         """Waits while the file's rule has kind; whether it then says to drop the connection."""
         while True:
@@ -52,6 +56,13 @@ class FaultHandler(serve_page.PageHandler):
         if "status" in rule:
             self.send_error(int(rule["status"]))
             return
+        # The rule that ends the stall.
+        stall = "stall_after"
+        if "stall_first" in rule:
+            if name in FaultHandler.stalled_once:
+                return super().do_GET()
+            FaultHandler.stalled_once.add(name)
+            rule, stall = {"stall_after": rule["stall_first"]}, "stall_first"
         if rule.get("hold"):
             self.wait_while(name, "hold")
         with open(path, "rb") as source:
@@ -64,7 +75,7 @@ class FaultHandler(serve_page.PageHandler):
             if "stall_after" in rule:
                 self.wfile.write(data[:int(rule["stall_after"])])
                 self.wfile.flush()
-                if self.wait_while(name, "stall_after"):
+                if self.wait_while(name, stall):
                     self.close_connection = True
                     self.connection.shutdown(socket.SHUT_RDWR)
                     return

@@ -109,7 +109,7 @@ def check_tap_while_loading(folder, rules):
 
 def check_stall(page, folder, rules):
     """A download that stalls says so after 15 s with Retry, which fetches it again."""
-    rules.set({"index.data": {"stall_after": 50000}})
+    rules.set({"index.data": {"stall_first": 50000}})
     page.driver.get(page.url)
     text = web.wait_for("the page to say that index.data has stalled", lambda: (
         lambda t: "index.data has stalled" in t and t)(start_text(page)),
@@ -118,10 +118,10 @@ def check_stall(page, folder, rules):
     size = round(os.path.getsize(os.path.join(folder, "index.data")) / 1000)
     assert f"after 50 KB of {size} KB" in text, text
     assert shown(page, "retry") and not shown(page, "reload")
-    rules.set({})
     page.tap_element("retry")
     web.wait_for("the invitation after Retry", lambda: start_text(page) ==
                  "click, tap or press a key to play", timeout=30)
+    rules.set({})
     assert not shown(page, "retry")
     page.tap_element("start")
     web.wait_for("the game to start after Retry", lambda: page.js(
