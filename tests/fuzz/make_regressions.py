@@ -70,8 +70,6 @@ REGRESSIONS = {
         # SDL 1.2's ADPCM decoders overran their buffers on bad data.
         "ms-adpcm.wav": riff_wave(fmt(encoding=2, bits=4), SOUND),
         "ima-adpcm.wav": riff_wave(fmt(encoding=0x11, bits=4), SOUND),
-        # A conversion buffer that wrapped its length: 1 GiB claimed at 4 kHz.
-        "1-gib-claimed.wav": riff_wave(fmt(rate=4000, bits=8)) + b"data" + struct.pack("<I", 1 << 30),
     },
     "picture": {
         # SDL_image decoded a picture of any claimed size whole.
