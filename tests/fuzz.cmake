@@ -30,3 +30,9 @@ foreach(kind IN ITEMS picture jingle music font)
         add_dependencies(fuzz_${kind} crossings_data)
     endif()
 endforeach()
+# The libFuzzer build itself, made by scripts/fuzz with clang in fuzz-build/ of the build folder,
+# each target run once over its seeds and regressions (skipped without clang's libFuzzer).
+add_test(NAME fuzz_libfuzzer_build COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/libfuzzer_build.sh
+                                           ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/fuzz-build)
+set_tests_properties(fuzz_libfuzzer_build PROPERTIES LABELS robust SKIP_RETURN_CODE 77
+                     TIMEOUT 1200 ENVIRONMENT CROSSINGS_BUILD_JOBS=1)

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +23,22 @@ SDL_AudioSpec openedSpec;
 
 const int PULL_BYTES = 4096;
 
+std::string ownFolder;
+
+void remove_own_folder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(ownFolder, ignored);
+}
+
 } // namespace
+
+// Under AddressSanitizer an allocation larger than a system would give (a chunk claiming 4 GiB,
+// a glyph of a negative size) fails as it does in the game, where the loaders take the null they
+// get, instead of being reported; and none of such a size is made at all, whose shadow alone
+// would take seconds to mark.
+extern "C" const char *__asan_default_options() {
+    return "allocator_may_return_null=1:max_allocation_size_mb=256";
+}
 
 // The sound device: the mixer opens it as it would SDL's, and gets the format it asked for. The
 // program's own SDL_OpenAudio stands in for the library's, so the mixer's call comes here.
@@ -47,6 +63,8 @@ void start_data_fuzz() {
         std::perror("crossings fuzz: temporary folder");
         std::abort();
     }
+    ownFolder = folder;
+    std::atexit(remove_own_folder);
     for (const char *dir : {"data", "data/images", "data/music", "data/font"}) {
         mkdir(dir, 0755);
     }
