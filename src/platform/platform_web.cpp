@@ -23,10 +23,12 @@ extern "C" {
 // one.
 int web_pad_pressed();
 int web_page_hidden();
-// The page's monotonic clock in whole milliseconds, and a sleep of ms milliseconds on it while
-// the browser runs the page (without the 4 ms that browsers make of timers set from timers).
+// The page's monotonic clock in whole milliseconds, and a sleep on it while the browser runs the
+// page (without the 4 ms that browsers make of timers set from timers): of kind SLEEP_PLAIN ms
+// milliseconds, SLEEP_FRAME until the clock has moved on ms, SLEEP_INPUT until input comes (at
+// most limitMs; ms with a gamepad on the page).
 Uint32 web_ticks();
-void web_sleep(int ms);
+void web_sleep(int ms, int kind, int limitMs);
 void web_toggle_fullscreen();
 void web_show_goodbye();
 // The next press that the page made itself, oldest first: PAGE_BUTTON with the pad button in *x
@@ -44,6 +46,12 @@ void web_show_pausable(int pausable);
 static const int PAGE_NONE = 0;
 static const int PAGE_BUTTON = 1;
 static const int PAGE_TOUCH = 2;
+static const int SLEEP_PLAIN = 0;
+static const int SLEEP_FRAME = 1;
+static const int SLEEP_INPUT = 2;
+// The menu and the pause look for input this often; the page wakes them when it comes.
+static const Uint32 INPUT_POLL_MS = 10;
+static const int INPUT_WAIT_LIMIT_MS = 250;
 
 void set_pausable(bool value) {
     pausable = value;
@@ -172,8 +180,17 @@ Uint32 get_ticks() {
     return web_ticks();
 }
 
+// A game's sleeps pace its frames; a short sleep outside a game is the menu or the pause waiting
+// for a button, which the page ends when one comes rather than waking a hundred times a second
+// (unless one already waits here).
 void sleep_ms(Uint32 ms) {
-    web_sleep(static_cast<int>(ms));
+    int kind = SLEEP_PLAIN;
+    if (pausable) {
+        kind = SLEEP_FRAME;
+    } else if (ms <= INPUT_POLL_MS && pending.count == 0) {
+        kind = SLEEP_INPUT;
+    }
+    web_sleep(static_cast<int>(ms), kind, INPUT_WAIT_LIMIT_MS);
 }
 
 void set_up_window(int, int) {
