@@ -160,6 +160,12 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  web_ask_quit: function() {
+    if (typeof crossingsPage !== 'undefined') {
+      crossingsPage.askToQuit();
+    }
+  },
+
   web_toggle_fullscreen: function() {
     if (typeof crossingsPage !== 'undefined') {
       crossingsPage.toggleFullscreen();

@@ -41,6 +41,8 @@ void web_forget_presses(int touchesOnly);
 void web_limit_events(int limit);
 // Tells the page whether a game runs unpaused, for its pause display and controls.
 void web_show_pausable(int pausable);
+// Asks the player on the page whether to quit; a yes comes back as a press of Select.
+void web_ask_quit();
 }
 
 static const int PAGE_NONE = 0;
@@ -89,8 +91,8 @@ static void translate_key(const SDL_Event &event) {
     }
 }
 
-// Queues the press and release of the button that the page's next press stands for, if any;
-// false when the page holds no press.
+// Queues the press and release of the button that the page's next press stands for, if any (a
+// touch that would quit asks the player first); false when the page holds no press.
 static bool translate_page_press() {
     int x = 0;
     int y = 0;
@@ -102,6 +104,11 @@ static bool translate_page_press() {
         const ClickRegion *regions = NULL;
         int count = kept_click_regions(&regions);
         button = touch_button(regions, count, x, y);
+        if (button == BUTTON_SELECT) {
+            // A finger's quit is asked once more.
+            web_ask_quit();
+            button = -1;
+        }
     } else if (kind == PAGE_NONE) {
         return false;
     }

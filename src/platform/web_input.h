@@ -27,8 +27,9 @@ SDLKey browser_key(SDLKey key);
 static const int TOUCH_RADIUS = 27;
 
 // The button of the region that a touch on the screen pixel (x, y) lands on or, off every
-// region, of the region whose centre is nearest and at most TOUCH_RADIUS away; -1 when there is
-// none. Called by the browser's driver for a finger on the picture (a mouse click keeps to the
+// region, of the nearest region within its reach: a row's (one at least four times as wide as
+// tall, such as a menu choice) centre line within the row's own height, another region's centre
+// within TOUCH_RADIUS; -1 when there is none. Called by the browser's driver for a finger on the picture (a mouse click keeps to the
 // regions themselves).
 int touch_button(const ClickRegion *regions, int count, int x, int y);
 
