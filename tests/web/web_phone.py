@@ -276,6 +276,8 @@ def check_pause_control(page):
     web.wait_for("the pause control to stop the game", lambda: frames_stop(page), timeout=10)
     web.wait_for("the page to say the game is paused", lambda: paused_shown(page), timeout=5)
     assert "PAUSED" in page.js("return document.getElementById('paused').textContent")
+    outside = labels_outside(page)
+    assert not outside, f"labels outside their buttons in the pause: {outside}"
     tap_game(page, 20, 200)
     web.wait_for("a tap on the picture to resume", lambda: not frames_stop(page), timeout=10)
     assert not paused_shown(page)
