@@ -1,17 +1,17 @@
-// The browser's platform driver: keys and clicks on the page's canvas, touches on the picture and
-// the page's own controls, a gamepad in the browser's standard layout, the page's fullscreen, a
-// clock whose sleeps hand the page back to the browser, the pause when the page is hidden, and
-// the page's closing state in place of the console's launcher.
+// The browser host: keys and clicks on the page's canvas through the SDL hosts' event switch,
+// touches on the picture and the page's own controls, a gamepad in the browser's standard layout,
+// the page's fullscreen, a clock whose sleeps hand the page back to the browser, the pause when
+// the page is hidden, and the page's closing state in place of the console's launcher.
 #include "click_regions.h"
-#include "driver.h"
+#include "host.h"
 #include "input_queue.h"
 #include "keymap.h"
-#include "platform.h"
+#include "sdl_events.h"
 #include "web_input.h"
 
 #include <stdio.h>
 
-// The driver's own state: inputs made and not yet handed out; the buttons the gamepad held at the
+// The host's own state: inputs made and not yet handed out; the buttons the gamepad held at the
 // last look; whether Start would pause now.
 static InputQueue pending;
 static bool padHeld[BUTTON_COUNT] = {false};
@@ -27,7 +27,7 @@ int web_page_hidden();
 // page (without the 4 ms that browsers make of timers set from timers): of kind SLEEP_PLAIN ms
 // milliseconds, SLEEP_FRAME until the clock has moved on ms, SLEEP_INPUT until input comes (at
 // most limitMs; ms with a gamepad on the page).
-Uint32 web_ticks();
+uint32_t web_ticks();
 void web_sleep(int ms, int kind, int limitMs);
 void web_toggle_fullscreen();
 void web_show_goodbye();
@@ -52,7 +52,7 @@ static const int SLEEP_PLAIN = 0;
 static const int SLEEP_FRAME = 1;
 static const int SLEEP_INPUT = 2;
 // The menu and the pause look for input this often; the page wakes them when it comes.
-static const Uint32 INPUT_POLL_MS = 10;
+static const uint32_t INPUT_POLL_MS = 10;
 static const int INPUT_WAIT_LIMIT_MS = 250;
 
 void set_pausable(bool value) {
@@ -60,8 +60,9 @@ void set_pausable(bool value) {
     web_show_pausable(value ? 1 : 0);
 }
 
-void set_up_platform() {}
+void set_up_host() {}
 
+// The browser's SDL opens no joystick: the page reads the gamepad (queue_pad_changes).
 void open_pad() {}
 
 // Queues what the gamepad changed since the last look: releases first, then presses, so that
@@ -79,15 +80,6 @@ static void queue_pad_changes() {
             queue_input(pending, INPUT_PRESS, button);
         }
         padHeld[button] = held[button];
-    }
-}
-
-// A key as the desktop's pad button; F11 and Alt+Enter turn the page's fullscreen on or off.
-static void translate_key(const SDL_Event &event) {
-    bool down = event.type == SDL_KEYDOWN;
-    SDLKey key = browser_key(static_cast<SDLKey>(event.key.keysym.sym));
-    if (queue_key(pending, key, static_cast<SDLMod>(event.key.keysym.mod), down) && down) {
-        web_toggle_fullscreen();
     }
 }
 
@@ -118,25 +110,11 @@ static bool translate_page_press() {
     return true;
 }
 
-// Queues the pad buttons that one event of the browser's SDL stands for; the game sees no
-// other event.
-static void translate_event(const SDL_Event &event) {
-    switch (event.type) {
-    case SDL_QUIT:
-        queue_input(pending, INPUT_QUIT, -1);
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        translate_key(event);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        // A left click on a click region: the press of its button, then its release.
-        if (event.button.button == SDL_BUTTON_LEFT) {
-            queue_click(pending, event.button.x, event.button.y);
-        }
-        break;
-    default:
-        break;
+// The browser's SDL passes some keys on by the browser's own codes; they are given the
+// desktop's names before the event switch reads them.
+static void name_browser_key(SDL_Event &event) {
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+        event.key.keysym.sym = browser_key(static_cast<SDLKey>(event.key.keysym.sym));
     }
 }
 
@@ -154,7 +132,8 @@ int poll_event(Input *input) {
     web_limit_events(BROWSER_EVENT_LIMIT);
     SDL_Event raw;
     while (pending.count == 0 && SDL_PollEvent(&raw)) {
-        translate_event(raw);
+        name_browser_key(raw);
+        translate_event(pending, raw);
     }
     return take_input(pending, input) ? 1 : 0;
 }
@@ -183,14 +162,14 @@ void set_click_regions(const ClickRegion *regions, int count) {
     }
 }
 
-Uint32 get_ticks() {
+uint32_t get_ticks() {
     return web_ticks();
 }
 
 // A game's sleeps pace its frames; a short sleep outside a game is the menu or the pause waiting
 // for a button, which the page ends when one comes rather than waking a hundred times a second
 // (unless one already waits here).
-void sleep_ms(Uint32 ms) {
+void sleep_ms(uint32_t ms) {
     int kind = SLEEP_PLAIN;
     if (pausable) {
         kind = SLEEP_FRAME;
@@ -205,6 +184,15 @@ void set_up_window(int, int) {
 }
 
 void video_mode_refused() {}
+
+void toggle_fullscreen() {
+    web_toggle_fullscreen();
+}
+
+// The pointer over the page's canvas stays as the video mode left it.
+bool pointer_follows_mouse() {
+    return false;
+}
 
 void run_console_launcher() {
     fflush(stdout);
