@@ -232,6 +232,25 @@ def check_other_screens(page):
                  lambda: laid_out(page, "below", web.PHONE_RATIO), timeout=10)
 
 
+def check_small_menu(page):
+    """On the menu of a 240x180 screen only Full screen acts, and it keeps clear of the menu's
+    rows."""
+    set_screen(page, 240, 180, web.PHONE_RATIO)
+    web.wait_for("the over layout on the menu", lambda: laid_out(page, "over", web.PHONE_RATIO),
+                 timeout=10)
+    shown = page.js("return Array.prototype.filter.call(document.querySelectorAll("
+                    "'#controls button'), function(b) { return b.offsetParent; })"
+                    ".map(function(b) { return b.id; })")
+    assert shown == ["fullscreen"], f"on the menu, {shown} shown"
+    check_controls_fit(page, "the 240x180 menu", MIN_OVER_TARGET)
+    left, top, width, height = page.box("picture")
+    rows = (left, top + 186 * height / 240, width, 51 * height / 240)
+    assert not overlap(page.box("fullscreen"), rows), (page.box("fullscreen"), rows)
+    page.set_phone(*LANDSCAPE)
+    web.wait_for("the landscape layout again",
+                 lambda: laid_out(page, "beside", web.PHONE_RATIO), timeout=10)
+
+
 def check_ratio_change(page):
     """The device pixel ratio alone changes in a game (as on a move to a screen of another
     scale): the picture takes a whole scale of the new device pixels, and again when it changes
@@ -339,6 +358,7 @@ def main():
         check_crossings_by_touch(page)
         check_pause_control(page)
         check_end_control(page)
+        check_small_menu(page)
         check_quit_asks(page)
     print("web_phone: all checks passed")
 
