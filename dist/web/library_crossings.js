@@ -1,7 +1,8 @@
 // The page's side of the game's browser drivers (src/platform/platform_web.cpp and
 // src/media/media_web.cpp), linked in with emcc --js-library: the gamepad, the page's state and
-// its own presses, a bound on the browser SDL's queue, a sleep that hands the page back to the
-// browser, and a count of the frames the game shows.
+// its own presses, a bound on the browser SDL's queue, the sleeps that hand the page back to the
+// browser (to a frame's millisecond, or until input comes), the question before a finger quits,
+// and a count of the frames the game shows.
 mergeInto(LibraryManager.library, {
   // The pressed buttons (1 << index) of the first gamepad in the browser's standard layout;
   // 0 without one.
