@@ -3,7 +3,8 @@ clock from the game's first frame to the frame that shows the menu again (2400 f
 with the native game's paced timed game (bench_paced_game) running beside it when its program
 is given; the frame rate over its first 10 s and over the whole game; the main thread's busy
 share (Chromium's TaskDuration, and of it ScriptDuration) while the menu waits and during the
-game; and how long the browser's 1 ms timer really lasts. Prints the figures as key=value words
+game; how long the waiting menu takes from the key B to the game's first frame; and how long
+the browser's 1 ms timer really lasts. Prints the figures as key=value words
 on standard error, one line a run.
 
 Usage: web_pacing.py PAGE_DIR RUNS [NATIVE_PACED_GAME]
@@ -47,7 +48,9 @@ def one_run(folder, native):
         time.sleep(MENU_SECONDS)
         menu_busy, menu_script = shares(before, busy(page))
         page.js("window.frameTimes = []; Module.onFrame = function() {"
-                " frameTimes.push(performance.now()); };")
+                " frameTimes.push(performance.now()); };"
+                "window.keyAt = 0; addEventListener('keydown', function() {"
+                " keyAt = keyAt || performance.now(); }, true);")
         beside = None
         if native:
             beside = subprocess.Popen([native], stdout=subprocess.DEVNULL,
@@ -62,6 +65,7 @@ def one_run(folder, native):
         web.wait_for("the end of the timed game", lambda: page.js(
             "return frameTimes.length > arguments[0]", GAME_FRAMES), timeout=180)
         times = page.js("return frameTimes.slice(0, arguments[0] + 1)", GAME_FRAMES)
+        answer = times[0] - page.js("return keyAt")
         game = (times[GAME_FRAMES] - times[0]) / 1000.0
         first = [t for t in times if t - times[0] <= 10000.0]
         rate = (len(first) - 1) / ((first[-1] - first[0]) / 1000.0)
@@ -86,7 +90,8 @@ def one_run(folder, native):
     print(f"web_game_seconds={game:.4f} web_fps_10s={rate:.3f} "
           f"web_fps_game={GAME_FRAMES / game:.3f} web_sleep_1_ms={sleep:.4f} "
           f"web_menu_busy={menu_busy:.3f} web_menu_script={menu_script:.3f} "
-          f"web_game_busy={game_busy:.3f} web_game_script={game_script:.3f}{native_words}",
+          f"web_game_busy={game_busy:.3f} web_game_script={game_script:.3f} "
+          f"web_menu_answer_ms={answer:.2f}{native_words}",
           file=sys.stderr, flush=True)
 
 
