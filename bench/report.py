@@ -200,9 +200,9 @@ def main():
               lambda p: f"{p:.2f} %", "≤ 2 %", lambda p: p <= 2, lambda p: f"{p:.2f} %"))
     print(row("… of it running script", web_busy["menu_script"], lambda p: f"{p:.2f} %",
               "for finding the cost", None, lambda p: f"{p:.2f} %"))
-    print(row("… the waiting menu's answer: the key B to the game's first frame",
-              values(results / "web_pacing.txt", "web_menu_answer_ms"),
-              lambda ms: f"{ms:.1f} ms", "reported (the wait itself within 10 ms)", None))
+    print(row("… the waiting menu's answer: the key B to the game's first frame, the game's "
+              "set-up included", values(results / "web_pacing.txt", "web_menu_answer_ms"),
+              lambda ms: f"{ms:.1f} ms", "reported", None))
     print(row("… the real length of the browser's 1 ms timer", web_sleep,
               lambda ms: f"{ms:.3f} ms", "for finding the cost", None))
     for name, scores in lighthouse.items():
