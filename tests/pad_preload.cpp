@@ -1,13 +1,14 @@
 // A gamepad for the end-to-end test, preloaded into the game's process: virtual SDL 2 joysticks
-// that SDL 2 knows as game controllers, one attached as the process starts, before the game starts
-// SDL, and more plugged in, pressed and unplugged while it runs, as the test writes lines to the
-// FIFO named by CROSSINGS_PAD_CONTROL:
+// with the eleven buttons and the hat of an Xbox pad, one attached as the process starts, before
+// the game starts SDL, and more plugged in, pressed and unplugged while it runs, as the test
+// writes lines to the FIFO named by CROSSINGS_PAD_CONTROL:
 //   attach              plugs in one more pad (pads are numbered from 0 in the order they came)
 //   button PAD RAW 0|1  lets go of or presses the pad's button RAW
 //   hat PAD VALUE       moves the pad's d-pad (SDL's hat value)
 //   detach PAD          unplugs the pad
 // It starts no SDL subsystem: the joysticks are the game's to start, through sdl12-compat, and
-// the game-controller subsystem is the game's to start too.
+// the game-controller subsystem is the game's to start too. Nor does it tell SDL 2 the pads'
+// mapping: the test gives it as a player does, in SDL_GAMECONTROLLERCONFIG.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -22,10 +23,6 @@
 
 namespace {
 
-struct Guid {
-    std::uint8_t data[16];
-};
-
 // The SDL 2 calls that make and drive a virtual joystick.
 struct Sdl2 {
     int (*attachVirtual)(int type, int axes, int buttons, int hats);
@@ -38,17 +35,8 @@ struct Sdl2 {
     int (*setHat)(void *joystick, int hat, std::uint8_t value);
     std::uint8_t (*getButton)(void *joystick, int button);
     std::uint8_t (*getHat)(void *joystick, int hat);
-    Guid (*deviceGuid)(int index);
-    void (*guidString)(Guid guid, char *text, int size);
-    int (*addMapping)(const char *mapping);
 };
 
-// Eleven buttons numbered as Linux numbers an Xbox pad's and the d-pad as a hat, by a mapping of
-// the kind SDL 2's controller database holds.
-const char *const MAPPING =
-    "Test Pad,a:b0,b:b1,x:b2,y:b3,leftshoulder:b4,rightshoulder:b5,back:b6,start:b7,guide:b8,"
-    "leftstick:b9,rightstick:b10,dpup:h0.1,dpright:h0.2,dpdown:h0.4,dpleft:h0.8,leftx:a0,"
-    "lefty:a1,lefttrigger:a2,rightx:a3,righty:a4,righttrigger:a5";
 const int BUTTONS = 11;
 const int AXES = 6;
 const int HATS = 1;
@@ -92,14 +80,6 @@ void attach() {
     int index = sdl2.attachVirtual(JOYSTICK_TYPE_UNKNOWN, AXES, BUTTONS, HATS);
     if (index < 0) {
         fail("cannot attach a virtual joystick");
-    }
-    char guid[33];
-    sdl2.guidString(sdl2.deviceGuid(index), guid, sizeof guid);
-    // Mappings name a pad's kind, not the check value that SDL 2 puts in bytes 2 and 3.
-    std::string kind(guid);
-    kind.replace(4, 4, "0000");
-    if (sdl2.addMapping((kind + "," + MAPPING).c_str()) < 0) {
-        fail("the mapping was refused");
     }
     if (padCount == MAX_PADS) {
         fail("too many pads");
@@ -210,9 +190,6 @@ __attribute__((constructor)) void plug_in_first_pad() {
     take(library, "SDL_JoystickSetVirtualHat", sdl2.setHat);
     take(library, "SDL_JoystickGetButton", sdl2.getButton);
     take(library, "SDL_JoystickGetHat", sdl2.getHat);
-    take(library, "SDL_JoystickGetDeviceGUID", sdl2.deviceGuid);
-    take(library, "SDL_JoystickGetGUIDString", sdl2.guidString);
-    take(library, "SDL_GameControllerAddMapping", sdl2.addMapping);
     attach();
     // The program replaces itself with its launcher at the end; the reader goes with it.
     std::thread(follow_commands, std::string(control)).detach();

@@ -1,15 +1,18 @@
 """A player's gamepad on the desktop game, started as ./scripts/play starts it: the crossings
 command of the build tree, which puts the game on sdl12-compat with its own settings, under Xvfb.
-The pads are virtual SDL 2 game controllers that a preloaded library (tests/pad_preload.cpp)
-plugs into the game's process, one there before the game starts and one plugged in while it runs,
-driven by the lines this script writes to a FIFO. Each press is held until the game shows or
-says what it did, then let go.
+The pads are virtual SDL 2 joysticks with an Xbox pad's buttons that a preloaded library
+(tests/pad_preload.cpp) plugs into the game's process, one there before the game starts and one
+plugged in while it runs, driven by the lines this script writes to a FIFO. SDL 2 knows them as
+game controllers by the mapping given in SDL_GAMECONTROLLERCONFIG, as a player gives one for a pad
+that SDL 2 does not know. Each press is held until the game shows or says what it did, then let
+go.
 
 With the first pad: B starts a timed game, the d-pad's up and down and X and Y switch the four
 crossings, Start pauses and resumes. The second pad is plugged in (the game opens the pads
 afresh, and the first one still pauses and resumes), the first unplugged, and with the second:
 Start pauses and resumes, Back ends the game, and Back at the menu quits with status 0."""
 
+import ctypes
 import errno
 import os
 import sys
@@ -17,7 +20,13 @@ import time
 
 import harness as h
 
-# The pads' own numbers (an Xbox pad's on Linux), which their mapping names.
+# The mapping of the pads' kind, after its GUID: an Xbox pad's buttons as Linux numbers them, the
+# d-pad as a hat.
+MAPPING = ("Test Pad,a:b0,b:b1,x:b2,y:b3,leftshoulder:b4,rightshoulder:b5,back:b6,start:b7,"
+           "guide:b8,leftstick:b9,rightstick:b10,dpup:h0.1,dpright:h0.2,dpdown:h0.4,dpleft:h0.8,"
+           "leftx:a0,lefty:a1,lefttrigger:a2,rightx:a3,righty:a4,righttrigger:a5")
+BUTTONS, AXES, HATS = 11, 6, 1
+# The pads' own numbers, which the mapping names.
 RAW = {"B": 1, "X": 2, "Y": 3, "Back": 6, "Start": 7}
 HAT_CENTRED, HAT_UP, HAT_DOWN = 0, 1, 4
 # Which control switches which crossing.
@@ -70,6 +79,25 @@ class Pads:
         os.close(self.fd)
 
 
+class _Guid(ctypes.Structure):
+    _fields_ = [("data", ctypes.c_ubyte * 16)]
+
+
+def pad_guid():
+    """The GUID that SDL 2 gives the preloaded library's pads, asked of SDL 2 here as a player
+    asks it of a pad (sdl2-jstest --list), with the check value of bytes 2 and 3 left out, as
+    mappings give it."""
+    sdl2 = ctypes.CDLL("libSDL2-2.0.so.0")
+    sdl2.SDL_JoystickGetDeviceGUID.restype = _Guid
+    index = sdl2.SDL_JoystickAttachVirtual(0, AXES, BUTTONS, HATS)
+    assert index >= 0, "SDL 2 makes no virtual joystick"
+    text = ctypes.create_string_buffer(33)
+    sdl2.SDL_JoystickGetGUIDString(sdl2.SDL_JoystickGetDeviceGUID(index), text, len(text))
+    sdl2.SDL_JoystickDetachVirtual(index)
+    guid = text.value.decode()
+    return guid[:4] + "0000" + guid[8:]
+
+
 def picture(name):
     return h.load_picture(os.path.join(BUILD, "data", "images", name))
 
@@ -100,7 +128,7 @@ def session(_case):
         control = os.path.join(tmp, "pads")
         os.mkfifo(control)
         env = {"LD_PRELOAD": PRELOAD, "CROSSINGS_PAD_CONTROL": control,
-               "LD_LIBRARY_PATH": None}
+               "SDL_GAMECONTROLLERCONFIG": f"{pad_guid()},{MAPPING}", "LD_LIBRARY_PATH": None}
         with h.Program(COMMAND, tmp, x, env) as program:
             pads = Pads(control, program)
             try:
