@@ -1,5 +1,5 @@
 // The headless platform driver for tests and benchmarks: a scripted pad, a fake clock that
-// moves only when slept on, and no launcher.
+// moves only when slept on, a record of the sprites the screen draws and releases, and no launcher.
 #include "platform_null.h"
 
 #include "buttons.h"
@@ -7,6 +7,8 @@
 #include "driver.h"
 #include "input_queue.h"
 #include "platform.h"
+
+#include <limits.h>
 
 // The driver's own state: the scripted pad's inputs, the buttons the pad holds after the inputs
 // taken so far, the fake millisecond clock, and the record of the screen's sprite calls.
@@ -91,7 +93,10 @@ static void record_sprite_call(const SDL_Surface *sprite, bool released, int x, 
         call.x = x;
         call.y = y;
     }
-    spriteCallCount++;
+    // A run that never clears the record (a benchmark, a soak) keeps counting without overflow.
+    if (spriteCallCount < INT_MAX) {
+        spriteCallCount++;
+    }
 }
 
 void sprite_drawn(const SDL_Surface *sprite, int x, int y) {
