@@ -179,6 +179,10 @@ void sleep_ms(uint32_t ms) {
     web_sleep(static_cast<int>(ms), kind, INPUT_WAIT_LIMIT_MS);
 }
 
+void sprite_drawn(const SDL_Surface *, int, int) {}
+
+void sprite_released(const SDL_Surface *) {}
+
 void set_up_window(int, int) {
     SDL_WM_SetCaption("crossings", "crossings");
 }
