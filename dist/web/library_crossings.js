@@ -179,41 +179,30 @@ mergeInto(LibraryManager.library, {
     }
   },
 
-  // A game that starts before the page has fetched its music (see shell.html): a music resource
-  // of the browser's mixer whose sound is decoded once the file comes, so that the game plays on
-  // and its music starts then, where it would be had it played from the start. 0 when the page
-  // fetches no such file, or the mixer has no audio context.
+  // A game that starts before the page has fetched its music (see shell.html): an audio element
+  // for the browser's mixer with no file yet, which the game plays, pauses and halts as any
+  // other; it plays once the file comes, if the game still has it playing. 0 when the page
+  // fetches no such file.
   web_music_later__deps: ['$SDL', '$crossingsMusic'],
   web_music_later: function(path) {
-    if (typeof crossingsPage === 'undefined' || !SDL.webAudioAvailable() ||
-        !crossingsPage.musicComing(UTF8ToString(path))) {
+    if (typeof crossingsPage === 'undefined' || !crossingsPage.musicComing(UTF8ToString(path))) {
       return 0;
     }
-    var webAudio = {onDecodeComplete: []};
-    SDL.audios.push({source: UTF8ToString(path), audio: undefined, webAudio: webAudio});
-    crossingsMusic.waiting.push(webAudio);
+    var audio = new Audio();
+    SDL.audios.push({source: UTF8ToString(path), audio: audio, webAudio: undefined});
+    crossingsMusic.waiting.push(audio);
     Module['musicArrived'] = crossingsMusic.arrived;
     return SDL.audios.length - 1;
   },
 
-  // The music resources waiting for their file, and what the page calls with its bytes.
-  $crossingsMusic__deps: ['$SDL'],
+  // The audio elements waiting for the music, and what the page calls with its address.
   $crossingsMusic: {
     waiting: [],
-    arrived: function(bytes) {
+    arrived: function(url) {
       var waiting = crossingsMusic.waiting;
       crossingsMusic.waiting = [];
-      waiting.forEach(function(webAudio) {
-        SDL.audioContext.decodeAudioData(bytes.slice(0), function(decoded) {
-          var handlers = webAudio.onDecodeComplete;
-          webAudio.decodedBuffer = decoded;
-          webAudio.onDecodeComplete = undefined;
-          handlers.forEach(function(handler) {
-            handler();
-          });
-        }, function(error) {
-          console.warn('crossings: the music cannot be decoded:', error);
-        });
+      waiting.forEach(function(audio) {
+        audio.src = url;
       });
     },
   },

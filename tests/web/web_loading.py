@@ -179,12 +179,12 @@ def check_late_music(folder, rules):
         web.wait_for("the game's frames to go on", lambda: web.frames_shown(page) > before + 20,
                      timeout=10)
         assert page.js("var a = SDL.music.audio;"
-                       "return !!a && !a.paused && !a.resource.webAudio.decodedBuffer"), \
+                       "return !!a && !a.paused && !a.currentSrc && a.currentTime == 0"), \
             "the game waits for its music, playing"
         assert not any("cannot load" in line for line in page.lines())
         rules.set({})
         web.wait_for("the music to start when it comes", lambda: page.js(
-            "var a = SDL.music.audio; return !!a && !!a.webAudioNode && !a.paused"), timeout=30)
+            "var a = SDL.music.audio; return !!a && !a.paused && a.currentTime > 0.2"), timeout=30)
         print("late music: the game played at once and its music started when it came")
 
 
