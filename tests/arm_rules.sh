@@ -14,7 +14,7 @@ rules_includes=$5
 
 for tool in arm-linux-gnueabi-gcc arm-linux-gnueabi-g++ qemu-arm; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "arm_rules: $tool not found; install g++-arm-linux-gnueabi and qemu-user" >&2
+        echo "arm_rules: $tool not found; install scripts/packages.sh's ARM_PACKAGES" >&2
         exit 77
     fi
 done

@@ -683,6 +683,7 @@ def exe_from_argv():
         sys.exit("usage: TEST.py PATH/TO/crossings")
     if SDL12COMPAT is not None and not os.path.isfile(os.path.join(SDL12COMPAT or "/nowhere",
                                                                      "libSDL-1.2.so.0")):
-        print(f"skipped: sdl12-compat is not installed in {SDL12COMPAT!r}", flush=True)
+        print(f"skipped: sdl12-compat is not installed in {SDL12COMPAT!r}; install"
+              " scripts/packages.sh's DESKTOP_TEST_PACKAGES", flush=True)
         sys.exit(SKIPPED)
     return os.path.abspath(sys.argv[1])

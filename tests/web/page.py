@@ -20,6 +20,7 @@ from harness import (Image, load_picture, match_fraction, parse_ppm,  # noqa: E4
                      tile_shows, wait_until)
 
 SKIP = 77
+MISSING = "install scripts/packages.sh's WEB_PACKAGES"
 WIDTH = 320
 HEIGHT = 240
 PHONE_RATIO = 3
@@ -36,7 +37,7 @@ try:
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.keys import Keys  # noqa: F401  (for the tests' keys)
 except ImportError:
-    skip("python3-selenium is not installed")
+    skip("python3-selenium is not installed; " + MISSING)
 
 # The game's own pictures, as the checks compare the canvas with them.
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "images")
@@ -105,7 +106,7 @@ class Page:
     def __init__(self, folder, phone=None):
         for program in (CHROMIUM, CHROMEDRIVER):
             if not os.access(program, os.X_OK):
-                skip(program + " is not installed")
+                skip(program + " is not installed; " + MISSING)
         if not os.path.isfile(os.path.join(folder, "index.html")):
             raise AssertionError("no page in " + folder)
         self.port = free_port()
