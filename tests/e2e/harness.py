@@ -645,16 +645,24 @@ def build_dir_of(exe):
     return os.path.dirname(os.path.abspath(exe))
 
 
+class Skipped(Exception):
+    """Raised by a case that this machine cannot check; its reason is reported as a skip."""
+
+
 def run_cases(cases, check, workers=1):
     """Runs check(case) for every case of the table, up to workers at a time; prints one line per
-    case and a closing count, and returns the exit status (0 when every case passed)."""
+    case and a closing count, and returns the exit status: 1 when a case failed, SKIPPED when
+    every case was skipped, otherwise 0."""
     failures = []
+    skips = []
 
     def one(case):
         began = time.monotonic()
         try:
             check(case)
             return case, None, time.monotonic() - began
+        except Skipped as reason:
+            return case, reason, time.monotonic() - began
         except Exception as error:  # any failure of a case is reported, not raised
             detail = error if isinstance(error, AssertionError) else traceback.format_exc()
             return case, detail, time.monotonic() - began
@@ -664,12 +672,18 @@ def run_cases(cases, check, workers=1):
             name = case["name"] if isinstance(case, dict) else case[0]
             if error is None:
                 print(f"ok   {name} ({took:.1f} s)", flush=True)
+            elif isinstance(error, Skipped):
+                print(f"skip {name}: {error}", flush=True)
+                skips.append(name)
             else:
                 print(f"FAIL {name} ({took:.1f} s): {error}", flush=True)
                 failures.append(name)
-    passed = len(cases) - len(failures)
-    print(f"{passed} passed, {len(failures)} failed", flush=True)
-    return 1 if failures else 0
+    passed = len(cases) - len(failures) - len(skips)
+    print(f"{passed} passed, {len(failures)} failed" + (f", {len(skips)} skipped" if skips else ""),
+          flush=True)
+    if failures:
+        return 1
+    return SKIPPED if skips and not passed else 0
 
 
 def temp_dir(prefix):
