@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page as web  # noqa: E402
-from page import count_lines, frames_stop, tap_game, tile, wait_shows  # noqa: E402
+from page import count_lines, frames_stop, runs, tap_game, tile, wait_shows  # noqa: E402
 from harness import TILES, TILE_W, TILE_H  # noqa: E402
 
 PORTRAIT, LANDSCAPE = (390, 844), (844, 390)
@@ -51,7 +51,7 @@ def check_layout(page, layout):
     """The picture at a whole scale, each game pixel the same square of device pixels, and the
     controls beside or below it, each at least 48x48 CSS pixels with its name."""
     web.wait_for(f"the page's {layout} layout", lambda: page.js(
-        "return crossingsPage.layout") == layout, timeout=10)
+        "return crossingsPage.layout") == layout)
     scale = page.js("return crossingsPage.scale")
     picture = page.box("picture")
     width, height = page.js("return [innerWidth, innerHeight]")
@@ -98,10 +98,10 @@ def check_game_by_tap(page, row):
     games = games_started(page)
     tap_game(page, *row)
     web.wait_for("a tap on the menu's row to start a game",
-                 lambda: games_started(page) > games, timeout=10)
+                 lambda: games_started(page) > games)
     wait_shows(page, "bg", "the playfield", needed=0.7)
     web.wait_for("the controls to wake for the game", lambda: page.js(
-        "return !document.getElementById('end').disabled"), timeout=10)
+        "return !document.getElementById('end').disabled"))
 
 
 def check_crossings_by_touch(page):
@@ -112,13 +112,13 @@ def check_crossings_by_touch(page):
     x, y = TILES[TOP_LEFT]
     tap_game(page, x + TILE_W // 2, y + TILE_H // 2 - 25)
     web.wait_for("a tap near the top-left crossing to switch it",
-                 lambda: tile(page, TOP_LEFT) == "vertical", timeout=10)
+                 lambda: tile(page, TOP_LEFT) == "vertical")
     before = [tile(page, k) for k in range(4)]
     tap_game(page, 160, 120)
     x, y = TILES[BOTTOM_RIGHT]
     tap_game(page, x + TILE_W // 2, y + TILE_H + 8)
     web.wait_for("a tap below the bottom-right crossing to switch it",
-                 lambda: tile(page, BOTTOM_RIGHT) != before[BOTTOM_RIGHT], timeout=10)
+                 lambda: tile(page, BOTTOM_RIGHT) != before[BOTTOM_RIGHT])
     after = [tile(page, k) for k in range(3)]
     assert after == before[:3], f"the far tap switched a crossing: {before} then {after}"
 
@@ -129,13 +129,13 @@ def paused_shown(page):
 
 
 def check_pause_control(page):
-    assert not frames_stop(page), "the game runs before the pause"
+    assert runs(page), "the game runs before the pause"
     page.tap_element("pause")
-    web.wait_for("the pause control to stop the game", lambda: frames_stop(page), timeout=10)
-    web.wait_for("the page to say the game is paused", lambda: paused_shown(page), timeout=5)
+    web.wait_for("the pause control to stop the game", lambda: frames_stop(page))
+    web.wait_for("the page to say the game is paused", lambda: paused_shown(page))
     assert "PAUSED" in page.js("return document.getElementById('paused').textContent")
     tap_game(page, 20, 200)
-    web.wait_for("a tap on the picture to resume", lambda: not frames_stop(page), timeout=10)
+    assert runs(page), "a tap on the picture resumes the game"
     assert not paused_shown(page)
 
 
@@ -147,26 +147,22 @@ def window_state(page, state):
 
 def check_hidden_page(page):
     window_state(page, "minimized")
-    web.wait_for("the minimised page to be hidden", lambda: page.js("return document.hidden"),
-                 timeout=10)
-    web.wait_for("the hidden page's game to pause", lambda: paused_shown(page), timeout=20)
+    web.wait_for("the minimised page to be hidden", lambda: page.js("return document.hidden"))
+    web.wait_for("the hidden page's game to pause", lambda: paused_shown(page))
     window_state(page, "normal")
-    web.wait_for("the page to show again", lambda: not page.js("return document.hidden"),
-                 timeout=10)
+    web.wait_for("the page to show again", lambda: not page.js("return document.hidden"))
     assert frames_stop(page) and paused_shown(page), "the game stays paused once shown again"
     tap_game(page, 300, 20)
-    web.wait_for("a tap to resume after the hidden page", lambda: not frames_stop(page),
-                 timeout=10)
+    assert runs(page), "a tap resumes the game after the hidden page"
 
 
 def check_volume_controls(page):
     volume = web.wait_for("the music", lambda: music_volume(page))
     page.tap_element("volume-down")
-    web.wait_for("Volume down to lower the music", lambda: music_volume(page) < volume,
-                 timeout=5)
+    web.wait_for("Volume down to lower the music", lambda: music_volume(page) < volume)
     lower = music_volume(page)
     page.tap_element("volume-up")
-    web.wait_for("Volume up to raise it again", lambda: music_volume(page) > lower, timeout=5)
+    web.wait_for("Volume up to raise it again", lambda: music_volume(page) > lower)
 
 
 def check_end_control(page):
@@ -174,7 +170,7 @@ def check_end_control(page):
     wait_shows(page, "menu", "the end control to bring the menu back", needed=0.8)
     web.wait_for("the controls to rest on the menu", lambda: page.js(
         "return document.getElementById('end').disabled"
-        " && document.getElementById('pause').disabled"), timeout=5)
+        " && document.getElementById('pause').disabled"))
 
 
 def main():
