@@ -270,33 +270,9 @@ def check_clicks_elsewhere(_case):
 
 # The splash reads nothing: a key pressed and let go then is gone, one still held acts.
 
-def on_splash(program, act):
-    """Does act while the splash shows, and returns whether the splash still showed after it
-    (so act was done within the splash)."""
-    program.window()
-    assert h.wait_until(lambda: h.match_fraction(program.shot(), SPLASH, step=3) >= 0.9,
-                        h.WAIT_S), "the splash never showed"
-    act()
-    return h.match_fraction(program.shot(), SPLASH, step=3) >= 0.9
-
-
-def on_splash_in_time(x, act):
-    """A program started under x on which act was done within the splash; a busy machine may
-    take the splash's 2.1 s to do it, and then the program is started again, a few times."""
-    for _ in range(5):
-        program = h.Program(EXE, BUILD, x)
-        try:
-            if on_splash(program, lambda: act(program)):
-                return program
-        except BaseException:
-            program.stop()
-            raise
-        program.stop()
-    raise AssertionError("the splash always ended before the key was pressed")
-
-
 def check_escape_on_splash(_case):
-    with h.XServer() as x, on_splash_in_time(x, lambda p: p.key("Escape")) as program:
+    with h.XServer() as x, h.on_splash(EXE, BUILD, x, SPLASH,
+                                        lambda p: p.key("Escape")) as program:
         # The menu shows and stays: it starts the game asked for next, so Escape never reached it.
         h.start_game(program, "y", MENU)
         program.key("Escape")
@@ -304,7 +280,8 @@ def check_escape_on_splash(_case):
 
 
 def check_key_held_from_splash(_case):
-    with h.XServer() as x, on_splash_in_time(x, lambda p: p.key_down("b")) as program:
+    with h.XServer() as x, h.on_splash(EXE, BUILD, x, SPLASH, lambda p: p.key_down("b"),
+                                        lambda p: p.key_up("b")) as program:
         try:
             program.wait_line(r"^Starting game$")
         finally:

@@ -635,6 +635,45 @@ def wait_menu(program, menu, timeout=WAIT_S):
     return shot
 
 
+def shows_splash(shot, splash):
+    return match_fraction(shot, splash, step=3) >= 0.9
+
+
+def on_splash(exe, cwd, xserver, splash, act=None, undo=None):
+    """A program started under xserver whose splash was seen, and on which act(program), when
+    given, was done while the splash still showed. The splash lasts 2.1 s, which a busy machine
+    may spend before the first look or the act: the program is then started again, up to five
+    times, after undo(program) takes back what act left (a key held down stays down in the X
+    server, and a key already down sends the next program nothing)."""
+    menu = menu_picture(cwd)
+
+    def splash_or_menu(program):
+        shot = program.shot()
+        if shows_splash(shot, splash):
+            return "splash"
+        return "menu" if shows_menu(shot, menu) else None
+
+    for _ in range(5):
+        program = Program(exe, cwd, xserver)
+        try:
+            program.window()
+            seen = wait_until(lambda: splash_or_menu(program), WAIT_S)
+            assert seen is not None, "neither the splash nor the menu showed"
+            if seen == "splash" and act is None:
+                return program
+            if seen == "splash":
+                act(program)
+                if shows_splash(program.shot(), splash):
+                    return program
+                if undo is not None:
+                    undo(program)
+        except BaseException:
+            program.stop()
+            raise
+        program.stop()
+    raise AssertionError("the splash always ended before it was seen and acted on")
+
+
 def press_until(program, key, pattern, start=None, timeout=WAIT_S):
     """Holds key down until the program prints a line matching pattern (at index start or
     later; by default only a line printed from now on), then lets it go; returns the line's

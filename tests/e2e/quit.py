@@ -54,14 +54,11 @@ def check(case):
     if case.get("launcher"):
         check_launcher(case)
         return
-    with h.XServer() as x, h.Program(EXE, BUILD, x) as program:
-        if case["where"] == "splash":
-            program.window()
-            assert h.wait_until(lambda: h.match_fraction(program.shot(), SPLASH, step=3) >= 0.9,
-                                h.WAIT_S), "the splash never showed"
-        elif case["where"] == "menu":
+    with h.XServer() as x, (h.on_splash(EXE, BUILD, x, SPLASH) if case["where"] == "splash"
+                            else h.Program(EXE, BUILD, x)) as program:
+        if case["where"] == "menu":
             h.wait_menu(program, MENU)
-        else:
+        elif case["where"] != "splash":
             h.start_game(program, "b", MENU)
             program.wait_line(r"^Created car ")
         if case["where"] == "pause":
