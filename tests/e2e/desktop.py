@@ -178,14 +178,18 @@ def check_alt_enter_in_game(_case):
 # Clicks: a crossing's tile in a game, a row on the menu; nothing else.
 
 def check_click_crossings(_case):
+    """Each crossing in a game of its own: a switch waits until no car is in the crossing, and
+    a game that a busy machine has played for long has more cars and less time left."""
     vert, horz = picture("roadvert.png"), picture("roadhorz.png")
     with h.XServer() as x, h.Program(EXE, BUILD, x) as program:
-        h.start_game(program, "b", MENU)
-        program.wait_line(r"^Created car ")
-        assert h.wait_until(lambda: all(h.tile_shows(program.shot(), k, horz)
-                                        for k in range(len(h.TILES))), h.WAIT_S), (
-            "the crossings do not start horizontal")
         for k, (tx, ty) in enumerate(h.TILES):
+            if k > 0:
+                program.key("Escape")
+            started = h.start_game(program, "b", MENU)
+            program.wait_line(r"^Created car ", h.WAIT_S, started)
+            assert h.wait_until(lambda: all(h.tile_shows(program.shot(), j, horz)
+                                            for j in range(len(h.TILES))), h.WAIT_S), (
+                "the crossings do not start horizontal")
             centre = (tx + h.TILE_W // 2, ty + h.TILE_H // 2)
             program.click(*centre)
             assert h.wait_until(lambda: h.tile_shows(program.shot(), k, vert), h.WAIT_S), (
