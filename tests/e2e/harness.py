@@ -23,7 +23,7 @@ SCREEN_W, SCREEN_H = 320, 240
 SPLASH_S = 2.1
 # The limit of every wait for what the program shows or says. A wait returns as soon as its
 # answer comes, so a limit this long costs nothing on a fast machine and holds on a busy one.
-WAIT_S = 30.0
+WAIT_S = 60.0
 # A paused game stands still: two shots this far apart the same, and no car created between.
 STILL_S = 0.5
 # The X server's screen: large enough for sdl12-compat's 3x window with room for panels.

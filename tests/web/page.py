@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import (Image, load_picture, match_fraction, parse_ppm,  # noqa: E402
+from harness import (WAIT_S, Image, load_picture, match_fraction, parse_ppm,  # noqa: E402
                      tile_shows, wait_until)
 
 SKIP = 77
@@ -56,7 +56,7 @@ def free_port():
         return probe.getsockname()[1]
 
 
-def wait_for(what, check, timeout=30.0):
+def wait_for(what, check, timeout=WAIT_S):
     """Polls check() until it returns something true, and returns that; fails after timeout."""
     value = wait_until(check, timeout)
     if not value:
@@ -70,7 +70,7 @@ def shows(page, name, needed=0.9, step=4):
     return frame is not None and match_fraction(frame, PICTURES[name], step=step) >= needed
 
 
-def wait_shows(page, name, what, needed=0.9, timeout=30.0):
+def wait_shows(page, name, what, needed=0.9, timeout=WAIT_S):
     wait_for(what, lambda: shows(page, name, needed), timeout)
 
 
@@ -87,7 +87,7 @@ def frames_shown(page):
     return page.js("return Module.framesShown || 0")
 
 
-def runs(page, within=30.0):
+def runs(page, within=WAIT_S):
     """Whether the game shows a new frame within the given seconds; true as soon as one shows."""
     before = frames_shown(page)
     return bool(wait_until(lambda: frames_shown(page) > before, within))
@@ -133,7 +133,7 @@ return window.tapsTaken;"""
 TAP_WAITS = "return Module.pagePresses.some(function(press) { return press.kind == 2; })"
 
 
-def tap_game(page, x, y, timeout=30.0):
+def tap_game(page, x, y, timeout=WAIT_S):
     """A finger's tap on the game's pixel (x, y), wherever the page shows the picture. It counts
     once the game's driver has taken it from the page; a tap that the page never queued, or that
     left the queue without the driver taking it (dropped as a screen changed), is sent again."""
@@ -258,7 +258,7 @@ class Page:
             self.console.append(entry["message"])
         return self.console
 
-    def wait_line(self, text, timeout=30.0):
+    def wait_line(self, text, timeout=WAIT_S):
         return wait_for("console line " + repr(text),
                         lambda: any(text in line for line in self.lines()), timeout)
 
