@@ -330,7 +330,10 @@ class Program:
                     self.window_id = ids[-1]
                     break
                 if time.monotonic() > deadline or self.proc.poll() is not None:
-                    raise AssertionError("the window named crossings did not appear")
+                    raise AssertionError(
+                        f"the window named crossings did not appear (windows found: {ids}, exit "
+                        f"status {self.proc.poll()}, output {self.texts()}, "
+                        f"stderr {self.stderr[-300:]!r})")
                 time.sleep(0.05)
         return self.window_id
 
