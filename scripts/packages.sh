@@ -58,17 +58,20 @@ HANDHELD_TEST_PACKAGES=("${HANDHELD_PACKAGES[@]}" googletest qemu-user)
 # evilwm does not; libxfixes3 shows them the pointer.
 DESKTOP_TEST_PACKAGES=(xvfb xdotool imagemagick python3 libsdl1.2-compat evilwm openbox libxfixes3)
 
+# The data files' fuzzers: Debian's clang with its libFuzzer and sanitizer run-times.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
 # The web page: Debian's emscripten (with its packaged SDL and cache), the module's renderer and
 # the OGG encoder for the music, and fontTools to cut the font down; WEB_PACKAGES adds the
 # browser and driver the web tests use.
 WEB_BUILD_PACKAGES=(emscripten openmpt123 vorbis-tools python3-fonttools fonts-dejavu-core cmake)
 WEB_PACKAGES=("${WEB_BUILD_PACKAGES[@]}" chromium chromium-driver python3-selenium)
 
-# Everything ./scripts/test needs: the sets above, GoogleTest, valgrind for the soak, and the
-# checkers of the installed files (appstream, desktop-file-utils, lintian).
+# Everything ./scripts/test needs: the sets above (the fuzzers' too), GoogleTest, valgrind for the
+# soak, and the checkers of the installed files (appstream, desktop-file-utils, lintian).
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev valgrind appstream desktop-file-utils
     lintian "${PACKAGE_PACKAGES[@]}" "${ARM_PACKAGES[@]}" "${HANDHELD_TEST_PACKAGES[@]}"
-    "${DESKTOP_TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}")
+    "${DESKTOP_TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}")
 
 # Everything ./scripts/bench needs: Google Benchmark, callgrind, the ARM build under qemu-arm, the
 # scaled window under Xvfb and the web page in Chromium.

@@ -5,10 +5,6 @@
 
 #include <SDL.h>
 
-static const int SCREEN_WIDTH = 320;
-static const int SCREEN_HEIGHT = 240;
-static const int SCREEN_DEPTH = 16;
-
 extern SDL_Surface *screen;
 
 void set_screen(SDL_Surface *surface);

@@ -1,24 +1,22 @@
-// The headless platform driver for tests and benchmarks: a scripted pad, a fake clock that
-// moves only when slept on, and no launcher.
+// The headless host of the tests and benchmarks: a scripted pad, a fake clock that moves only
+// when slept on, no window of its own and no launcher.
 #include "platform_null.h"
 
-#include "buttons.h"
 #include "click_regions.h"
-#include "driver.h"
+#include "host.h"
 #include "input_queue.h"
-#include "platform.h"
 
 // The driver's own state: the scripted pad's inputs, the buttons the pad holds after the inputs
 // taken so far, and the fake millisecond clock.
 static InputQueue script;
 static bool held[BUTTON_COUNT];
-static Uint32 fakeTicks = 0;
+static uint32_t fakeTicks = 0;
 
-void null_set_ticks(Uint32 ticks) {
+void null_set_ticks(uint32_t ticks) {
     fakeTicks = ticks;
 }
 
-void null_push_button_at(Uint32 ticks, int button, bool down) {
+void null_push_button_at(uint32_t ticks, int button, bool down) {
     queue_input_at(script, ticks, down ? INPUT_PRESS : INPUT_RELEASE, button);
 }
 
@@ -30,7 +28,7 @@ void null_click(int x, int y) {
     queue_click(script, x, y);
 }
 
-void set_up_platform() {}
+void set_up_host() {}
 
 void open_pad() {}
 
@@ -73,11 +71,11 @@ void set_click_regions(const ClickRegion *regions, int count) {
 
 void set_pausable(bool) {}
 
-Uint32 get_ticks() {
+uint32_t get_ticks() {
     return fakeTicks;
 }
 
-void sleep_ms(Uint32 ms) {
+void sleep_ms(uint32_t ms) {
     fakeTicks += ms;
 }
 
