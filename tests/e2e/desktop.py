@@ -178,14 +178,18 @@ def check_alt_enter_in_game(_case):
 # Clicks: a crossing's tile in a game, a row on the menu; nothing else.
 
 def check_click_crossings(_case):
+    """Each crossing in a game of its own: a switch waits until no car is in the crossing, and
+    a game that a busy machine has played for long has more cars and less time left."""
     vert, horz = picture("roadvert.png"), picture("roadhorz.png")
     with h.XServer() as x, h.Program(EXE, BUILD, x) as program:
-        h.start_game(program, "b", MENU)
-        program.wait_line(r"^Created car ")
-        assert h.wait_until(lambda: all(h.tile_shows(program.shot(), k, horz)
-                                        for k in range(len(h.TILES))), h.WAIT_S), (
-            "the crossings do not start horizontal")
         for k, (tx, ty) in enumerate(h.TILES):
+            if k > 0:
+                program.key("Escape")
+            started = h.start_game(program, "b", MENU)
+            program.wait_line(r"^Created car ", h.WAIT_S, started)
+            assert h.wait_until(lambda: all(h.tile_shows(program.shot(), j, horz)
+                                            for j in range(len(h.TILES))), h.WAIT_S), (
+                "the crossings do not start horizontal")
             centre = (tx + h.TILE_W // 2, ty + h.TILE_H // 2)
             program.click(*centre)
             assert h.wait_until(lambda: h.tile_shows(program.shot(), k, vert), h.WAIT_S), (
@@ -270,33 +274,9 @@ def check_clicks_elsewhere(_case):
 
 # The splash reads nothing: a key pressed and let go then is gone, one still held acts.
 
-def on_splash(program, act):
-    """Does act while the splash shows, and returns whether the splash still showed after it
-    (so act was done within the splash)."""
-    program.window()
-    assert h.wait_until(lambda: h.match_fraction(program.shot(), SPLASH, step=3) >= 0.9,
-                        h.WAIT_S), "the splash never showed"
-    act()
-    return h.match_fraction(program.shot(), SPLASH, step=3) >= 0.9
-
-
-def on_splash_in_time(x, act):
-    """A program started under x on which act was done within the splash; a busy machine may
-    take the splash's 2.1 s to do it, and then the program is started again, a few times."""
-    for _ in range(5):
-        program = h.Program(EXE, BUILD, x)
-        try:
-            if on_splash(program, lambda: act(program)):
-                return program
-        except BaseException:
-            program.stop()
-            raise
-        program.stop()
-    raise AssertionError("the splash always ended before the key was pressed")
-
-
 def check_escape_on_splash(_case):
-    with h.XServer() as x, on_splash_in_time(x, lambda p: p.key("Escape")) as program:
+    with h.XServer() as x, h.on_splash(EXE, BUILD, x, SPLASH,
+                                        lambda p: p.key("Escape")) as program:
         # The menu shows and stays: it starts the game asked for next, so Escape never reached it.
         h.start_game(program, "y", MENU)
         program.key("Escape")
@@ -304,7 +284,8 @@ def check_escape_on_splash(_case):
 
 
 def check_key_held_from_splash(_case):
-    with h.XServer() as x, on_splash_in_time(x, lambda p: p.key_down("b")) as program:
+    with h.XServer() as x, h.on_splash(EXE, BUILD, x, SPLASH, lambda p: p.key_down("b"),
+                                        lambda p: p.key_up("b")) as program:
         try:
             program.wait_line(r"^Starting game$")
         finally:
