@@ -28,7 +28,10 @@ STALL_WITHIN = 40.0
 SHIFTS = """
     window.shifts = [];
     new PerformanceObserver(function(list) {
-      list.getEntries().forEach(function(entry) { shifts.push(entry.value); });
+      list.getEntries().forEach(function(entry) {
+        shifts.push([entry.value, Math.round(entry.startTime)].concat(entry.sources.map(
+            function(source) { return source.node ? source.node.id || source.node.nodeName : ''; })));
+      });
     }).observe({type: 'layout-shift', buffered: true});"""
 
 
@@ -101,7 +104,7 @@ def check_tap_while_loading(folder, rules):
             "return (Module.framesShown || 0) >= 1"), timeout=30)
         assert page.js("return document.getElementById('start').hidden")
         shifts = page.js("return shifts")
-        assert not any(shifts), f"the start screen shifted: {shifts}"
+        assert not shifts, f"the start screen shifted (amount, ms, elements): {shifts}"
         web.wait_for("the music to be fetched after the start",
                      lambda: "current.ogg" in fetched(page), timeout=30)
         print("tap while loading: the game started when index.data came; no layout shift")
