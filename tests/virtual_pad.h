@@ -22,6 +22,7 @@ struct Sdl2 {
         Uint8 data[16];
     };
     int (*initSubSystem)(Uint32);
+    Uint32 (*wasInit)(Uint32);
     int (*attachVirtual)(int type, int axes, int buttons, int hats);
     void *(*open)(int index);
     int (*setButton)(void *joystick, int button, Uint8 value);
@@ -70,6 +71,7 @@ class Pad : public ::testing::Test {
         void *library = dlopen("libSDL2-2.0.so.0", RTLD_NOW);
         ASSERT_NE(library, nullptr) << dlerror();
         load(library, "SDL_InitSubSystem", sdl2.initSubSystem);
+        load(library, "SDL_WasInit", sdl2.wasInit);
         load(library, "SDL_JoystickAttachVirtual", sdl2.attachVirtual);
         load(library, "SDL_JoystickOpen", sdl2.open);
         load(library, "SDL_JoystickSetVirtualButton", sdl2.setButton);
@@ -80,7 +82,9 @@ class Pad : public ::testing::Test {
         load(library, "SDL_GameControllerAddMapping", sdl2.addMapping);
         load(library, "SDL_JoystickDetachVirtual", sdl2.detachVirtual);
         load(library, "SDL_JoystickClose", sdl2.close);
-        ASSERT_EQ(sdl2.initSubSystem(SDL2_INIT_JOYSTICK | SDL2_INIT_GAMECONTROLLER), 0);
+        // A virtual pad needs SDL 2's joysticks, which a player's system has as soon as a pad is
+        // there; the game-controller subsystem is the game's to start, so it is left alone here.
+        ASSERT_EQ(sdl2.initSubSystem(SDL2_INIT_JOYSTICK), 0);
     }
 
     // Attaches a plain virtual joystick (before SDL 1.2 starts, or while the game runs), and
@@ -106,6 +110,11 @@ class Pad : public ::testing::Test {
         Input input;
         while (poll_event(&input)) {
         }
+    }
+
+    // Whether SDL 2's game-controller subsystem runs, which only the game starts.
+    bool controllers_started() const {
+        return sdl2.wasInit(SDL2_INIT_GAMECONTROLLER) != 0;
     }
 
     // Unplugs the pad attached last.

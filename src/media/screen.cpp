@@ -32,10 +32,12 @@ SDL_Surface *load_sprite(const char *path) {
 }
 
 void free_sprite(SDL_Surface *sprite) {
+    sprite_released(sprite);
     SDL_FreeSurface(sprite);
 }
 
 void draw_sprite(SDL_Surface *sprite, SDL_Rect *source, SDL_Rect *dest) {
+    sprite_drawn(sprite, dest != NULL ? dest->x : 0, dest != NULL ? dest->y : 0);
     if (sprite == NULL || screen == NULL) {
         return;
     }

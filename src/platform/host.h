@@ -2,8 +2,10 @@
 // launcher, fullscreen and the fallback where the video mode is refused. Each host is one file
 // that fills it in: the desktop (host_desktop.cpp), the console (host_console.cpp), the browser
 // (platform_web.cpp) and the headless host of the tests and benchmarks (platform_null.cpp); the
-// build takes one. The desktop and the console also share SDL's own input, clock and hand-over
-// (platform_sdl.cpp), and the browser shares their event switch (sdl_events.cpp).
+// build takes one. Each host also fills in the two notes of the screen's sprite calls that the
+// presentation services make (sprite_drawn and sprite_released, in src/media/screen.h). The desktop
+// and the console also share SDL's own input, clock and hand-over (platform_sdl.cpp), and the
+// browser shares their event switch (sdl_events.cpp).
 #ifndef CROSSINGS_HOST_H
 #define CROSSINGS_HOST_H
 

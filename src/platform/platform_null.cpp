@@ -1,16 +1,21 @@
 // The headless host of the tests and benchmarks: a scripted pad, a fake clock that moves only
-// when slept on, no window of its own and no launcher.
+// when slept on, a record of the sprites the screen draws and releases, no window of its own and
+// no launcher.
 #include "platform_null.h"
 
 #include "click_regions.h"
 #include "host.h"
 #include "input_queue.h"
 
+#include <limits.h>
+
 // The driver's own state: the scripted pad's inputs, the buttons the pad holds after the inputs
-// taken so far, and the fake millisecond clock.
+// taken so far, the fake millisecond clock, and the record of the screen's sprite calls.
 static InputQueue script;
 static bool held[BUTTON_COUNT];
 static uint32_t fakeTicks = 0;
+static SpriteCall spriteCalls[SPRITE_CALL_RECORD];
+static int spriteCallCount = 0;
 
 void null_set_ticks(uint32_t ticks) {
     fakeTicks = ticks;
@@ -77,6 +82,37 @@ uint32_t get_ticks() {
 
 void sleep_ms(uint32_t ms) {
     fakeTicks += ms;
+}
+
+static void record_sprite_call(const SDL_Surface *sprite, bool released, int x, int y) {
+    if (spriteCallCount < SPRITE_CALL_RECORD) {
+        SpriteCall &call = spriteCalls[spriteCallCount];
+        call.sprite = sprite;
+        call.released = released;
+        call.x = x;
+        call.y = y;
+    }
+    // A run that never clears the record (a benchmark, a soak) keeps counting without overflow.
+    if (spriteCallCount < INT_MAX) {
+        spriteCallCount++;
+    }
+}
+
+void sprite_drawn(const SDL_Surface *sprite, int x, int y) {
+    record_sprite_call(sprite, false, x, y);
+}
+
+void sprite_released(const SDL_Surface *sprite) {
+    record_sprite_call(sprite, true, 0, 0);
+}
+
+const SpriteCall *null_sprite_calls(int *count) {
+    *count = spriteCallCount;
+    return spriteCalls;
+}
+
+void null_clear_sprite_calls() {
+    spriteCallCount = 0;
 }
 
 void set_up_window(int, int) {}

@@ -105,6 +105,10 @@ void set_pausable(bool value) {
     pausable = value;
 }
 
+void sprite_drawn(const SDL_Surface *, int, int) {}
+
+void sprite_released(const SDL_Surface *) {}
+
 void run_console_launcher() {
     fflush(stdout);
     // Only where the console's launcher lives: without that directory there is nothing to hand
