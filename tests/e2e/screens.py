@@ -30,12 +30,17 @@ def sdl_library(program):
     return "classic" if "/libSDL-1.2.so" in libraries else None
 
 
-def window_size(program, display):
+def window_place(program, display):
+    """The window's place on the screen and its size: x, y, width, height."""
     geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", program.window()],
                               env=dict(os.environ, DISPLAY=display), check=True,
                               capture_output=True, text=True).stdout
-    size = dict(line.split("=", 1) for line in geometry.split())
-    return int(size["WIDTH"]), int(size["HEIGHT"])
+    place = dict(line.split("=", 1) for line in geometry.split())
+    return int(place["X"]), int(place["Y"]), int(place["WIDTH"]), int(place["HEIGHT"])
+
+
+def window_size(program, display):
+    return window_place(program, display)[2:]
 
 
 def check_eight_bits_command(_case):
@@ -110,14 +115,6 @@ def set_screen_mode(display, width, height):
                         str(height + 2), str(height + 3)], env=env, check=True)
         subprocess.run(["xrandr", "--addmode", "screen", name], env=env, check=True)
     subprocess.run(["xrandr", "--output", "screen", "--mode", name], env=env, check=True)
-
-
-def window_place(program, display):
-    geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", program.window()],
-                              env=dict(os.environ, DISPLAY=display), check=True,
-                              capture_output=True, text=True).stdout
-    place = dict(line.split("=", 1) for line in geometry.split())
-    return int(place["X"]), int(place["Y"]), int(place["WIDTH"]), int(place["HEIGHT"])
 
 
 def check_screen_changes(case):
