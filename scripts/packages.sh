@@ -55,8 +55,10 @@ HANDHELD_TEST_PACKAGES=("${HANDHELD_PACKAGES[@]}" googletest qemu-user)
 
 # The real program under Xvfb: xdotool's keys, ImageMagick's screenshots, sdl12-compat, whose
 # fullscreen needs a window manager (evilwm), and openbox, which iconifies a minimised window as
-# evilwm does not; libxfixes3 shows them the pointer.
-DESKTOP_TEST_PACKAGES=(xvfb xdotool imagemagick python3 libsdl1.2-compat evilwm openbox libxfixes3)
+# evilwm does not; libxfixes3 shows them the pointer; x11-xserver-utils gives xrandr, which
+# changes Xvfb's screen size under the game.
+DESKTOP_TEST_PACKAGES=(xvfb xdotool imagemagick python3 libsdl1.2-compat evilwm openbox libxfixes3
+    x11-xserver-utils)
 
 # The data files' fuzzers: Debian's clang with its libFuzzer and sanitizer run-times.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)

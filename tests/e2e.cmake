@@ -30,6 +30,11 @@ function(crossings_e2e name script label timeout)
     endif()
 endfunction()
 
+# The desktop tests count the game's pauses through this, put in front of SDL_mixer.
+add_library(music_probe MODULE ${CROSSINGS_E2E}/music_probe.cpp)
+target_link_libraries(music_probe PRIVATE ${CMAKE_DL_LIBS})
+set_target_properties(music_probe PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
 crossings_e2e(e2e_play play.py e2e 300 BOTH_SDL)
 crossings_e2e(e2e_quit quit.py e2e 600 BOTH_SDL PROCESSORS 2)
 crossings_e2e(e2e_quit_launcher quit.py e2e 300 BOTH_SDL PROCESSORS 2 ARGS launcher)

@@ -6,6 +6,7 @@ The window is compared with the 1x frame the game draws (under the same SDL), ne
 picture files, so new artwork changes nothing here."""
 
 import os
+import subprocess
 import sys
 import time
 
@@ -175,6 +176,41 @@ def check_alt_enter_in_game(_case):
         program.wait_line(r"^Created car ", h.WAIT_S, before)
 
 
+# Alt+Enter pressed this many times at once.
+BURST_PRESSES = 400
+BURST_DELAY_MS = 5
+PROBE_LINE = "probe: music paused"
+
+
+def check_alt_enter_burst(_case):
+    """Alt+Enter pressed hundreds of times at once in a game only toggles fullscreen: the game
+    never pauses, as its music, paused in every pause, tells through the probe before SDL_mixer.
+    Space afterwards pauses it once, so the probe is seen to count."""
+    probe = os.path.join(BUILD, "music_probe.so")
+    with h.XServer(window_manager=True) as x, h.Program(EXE, BUILD, x,
+                                                        {"LD_PRELOAD": probe}) as program:
+        h.start_game(program, "b", MENU)
+        subprocess.run(["xdotool", "key", "--delay", str(BURST_DELAY_MS)] +
+                       ["alt+Return"] * BURST_PRESSES, env=x.env(), check=True)
+        # The game has taken the presses once it goes on after them. Classic SDL loses a few of
+        # them around its toggles, so fullscreen may be on or off at the end: F11 brings the
+        # window back where it is off.
+        try:
+            program.wait_line(r"^Created car ", h.WAIT_S, program.line_count())
+        except AssertionError:
+            raise AssertionError("the game stands paused after the Alt+Enter presses") from None
+        if not in_window(x):
+            program.key("F11")
+            assert h.wait_until(lambda: in_window(x), h.WAIT_S, 0.2), "F11 gave no window"
+        h.pause(program)
+        program.stop()
+        program.err_reader.join(h.WAIT_S)
+    pauses = [line for line in program.stderr.decode(errors="replace").splitlines()
+              if line == PROBE_LINE]
+    assert len(pauses) == 1, (f"{len(pauses) - 1} pauses during the Alt+Enter presses"
+                              if pauses else "the probe saw no pause, not even Space's")
+
+
 # Clicks: a crossing's tile in a game, a row on the menu; nothing else.
 
 def check_click_crossings(_case):
@@ -332,6 +368,8 @@ CASES = ([dict(case, check=check_window)
          [{"name": "F11 on the menu: fullscreen and back", "check": check_f11_on_menu},
           {"name": "Alt+Enter in a game, F11 in the pause: fullscreen, no pause",
            "check": check_alt_enter_in_game},
+          {"name": "hundreds of Alt+Enter presses at once in a game: no pause",
+           "check": check_alt_enter_burst},
           {"name": "a click on each crossing switches it", "check": check_click_crossings}] +
          [dict(case, check=check_menu_row) for case in ROW_CASES] +
          [{"name": "clicks elsewhere do nothing", "check": check_clicks_elsewhere},
