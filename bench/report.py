@@ -119,6 +119,13 @@ def main():
                   for name, key in (("performance", "performance"),
                                     ("accessibility", "accessibility"),
                                     ("best practices", "best_practices"), ("SEO", "seo"))}
+    busy = {key: values(results / "web_lighthouse.txt", "lighthouse_busy_" + key)
+            for key in ("performance", "tbt_ms", "longest_task_ms", "text_compression")}
+    quiet_tbt = values(results / "web_lighthouse.txt", "lighthouse_tbt_ms")
+    compressed = values(results / "web_lighthouse.txt", "lighthouse_text_compression")
+    first_load = values(results / "web_load.txt", "web_first_load_bytes")
+    phone_ready = values(results / "web_load.txt", "web_phone_ready_s")
+    phone_menu = values(results / "web_load.txt", "web_phone_menu_s")
 
     cars_note = f", {statistics.mean(cars):.1f} cars on average" if cars else ""
     print("| figure | median | spread (min – max) | target | |")
@@ -209,6 +216,22 @@ def main():
         target = 95 if name == "performance" else 100
         print(row(f"Lighthouse's mobile audit of the web page: {name}", scores,
                   lambda s: f"{s:.0f}", f"≥ {target}", lambda s, t=target: s >= t))
+    print(row("… its total blocking time", quiet_tbt, lambda ms: f"{ms:.0f} ms", "reported",
+              None))
+    print(row("… its text-compression finding passed (1) or not (0), every run", compressed,
+              lambda p: f"{p:.0f}", "1", lambda p: p == 1))
+    print(row("Lighthouse's performance beside two busy loops", busy["performance"],
+              lambda s: f"{s:.0f}", "≥ 95", lambda s: s >= 95))
+    print(row("… its total blocking time", busy["tbt_ms"], lambda ms: f"{ms:.0f} ms",
+              "for finding the cost", None))
+    print(row("… its longest main-thread task", busy["longest_task_ms"],
+              lambda ms: f"{ms:.0f} ms", "for finding the cost", None))
+    print(row("the web page's first load before the first tap (bytes on the wire)", first_load,
+              lambda b: f"{b / 1000:.1f} KB", "≤ 200 KB", lambda b: b <= 200_000))
+    print(row("… on an emulated mid-range phone (4x slower, 1.6 Mbit/s, 150 ms): ready for "
+              "the tap", phone_ready, lambda s: f"{s:.2f} s", "≤ 1.5 s", lambda s: s <= 1.5))
+    print(row("… the menu's first frame, the tap given when asked (the splash is 2.1 s)",
+              phone_menu, lambda s: f"{s:.2f} s", "≤ 4.5 s", lambda s: s <= 4.5))
 
 
 main()

@@ -64,9 +64,11 @@ DESKTOP_TEST_PACKAGES=(xvfb xdotool imagemagick python3 libsdl1.2-compat evilwm 
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # The web page: Debian's emscripten (with its packaged SDL and cache), the module's renderer and
-# the OGG encoder for the music, and fontTools to cut the font down; WEB_PACKAGES adds the
-# browsers and drivers the web tests use (Chromium's, and WebKitGTK's with its MiniBrowser).
-WEB_BUILD_PACKAGES=(emscripten openmpt123 vorbis-tools python3-fonttools fonts-dejavu-core cmake)
+# the OGG encoder for the music, fontTools to cut the font down and Brotli for the compressed
+# copies; WEB_PACKAGES adds the browsers and drivers the web tests use (Chromium's, and
+# WebKitGTK's with its MiniBrowser).
+WEB_BUILD_PACKAGES=(emscripten openmpt123 vorbis-tools python3-fonttools python3-brotli
+    fonts-dejavu-core cmake)
 WEB_PACKAGES=("${WEB_BUILD_PACKAGES[@]}" chromium chromium-driver python3-selenium
     webkit2gtk-driver)
 
@@ -77,9 +79,10 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev valgrind appstream
     "${DESKTOP_TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}")
 
 # Everything ./scripts/bench needs: Google Benchmark, callgrind, the ARM build under qemu-arm, the
-# scaled window under Xvfb and the web page in Chromium.
+# scaled window under Xvfb, the web page in Chromium, and libmikmod and sox for the web music's
+# measurement.
 BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev valgrind "${ARM_PACKAGES[@]}"
-    "${DESKTOP_TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}")
+    "${DESKTOP_TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" libmikmod-dev sox)
 
 # build_web_page ROOT BUILD_DIR PAGE_DIR: configures BUILD_DIR with emscripten's CMake and builds
 # the page into PAGE_DIR. Emscripten's packaged cache serves its system libraries, so nothing is

@@ -12,8 +12,8 @@ for tool in emcc emcmake openmpt123 oggenc; do
         exit 77
     fi
 done
-if ! /usr/bin/python3 -c 'import fontTools.subset' 2>/dev/null; then
-    echo "web_build: fontTools not found; install scripts/packages.sh's WEB_BUILD_PACKAGES" >&2
+if ! /usr/bin/python3 -c 'import fontTools.subset, brotli' 2>/dev/null; then
+    echo "web_build: fontTools or brotli not found; install packages.sh's WEB_BUILD_PACKAGES" >&2
     exit 77
 fi
 . "$src/scripts/packages.sh"

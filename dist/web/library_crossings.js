@@ -2,7 +2,7 @@
 // src/media/media_web.cpp), linked in with emcc --js-library: the gamepad, the page's state and
 // its own presses, a bound on the browser SDL's queue, the sleeps that hand the page back to the
 // browser (to a frame's millisecond, or until input comes), the question before a finger quits,
-// and a count of the frames the game shows.
+// music that comes after the game has started, and a count of the frames the game shows.
 mergeInto(LibraryManager.library, {
   // The pressed buttons (1 << index) of the first gamepad in the browser's standard layout;
   // 0 without one.
@@ -177,6 +177,34 @@ mergeInto(LibraryManager.library, {
     if (typeof crossingsPage !== 'undefined') {
       crossingsPage.showGoodbye();
     }
+  },
+
+  // A game that starts before the page has fetched its music (see shell.html): an audio element
+  // for the browser's mixer with no file yet, which the game plays, pauses and halts as any
+  // other; it plays once the file comes, if the game still has it playing. 0 when the page
+  // fetches no such file.
+  web_music_later__deps: ['$SDL', '$crossingsMusic'],
+  web_music_later: function(path) {
+    if (typeof crossingsPage === 'undefined' || !crossingsPage.musicComing(UTF8ToString(path))) {
+      return 0;
+    }
+    var audio = new Audio();
+    SDL.audios.push({source: UTF8ToString(path), audio: audio, webAudio: undefined});
+    crossingsMusic.waiting.push(audio);
+    Module['musicArrived'] = crossingsMusic.arrived;
+    return SDL.audios.length - 1;
+  },
+
+  // The audio elements waiting for the music, and what the page calls with its address.
+  $crossingsMusic: {
+    waiting: [],
+    arrived: function(url) {
+      var waiting = crossingsMusic.waiting;
+      crossingsMusic.waiting = [];
+      waiting.forEach(function(audio) {
+        audio.src = url;
+      });
+    },
   },
 
   web_mixer_open: function() {

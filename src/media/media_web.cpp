@@ -21,8 +21,9 @@ struct KeptText {
 static KeptText keptText = {NULL, "", {0, 0, 0, 0}, NULL};
 
 // The page's side, in dist/web/library_crossings.js: whether the browser's mixer has its audio
-// context.
+// context, and music for a file that the page is still fetching (null when it is not).
 extern "C" int web_mixer_open();
+extern "C" Mix_Music *web_music_later(const char *path);
 
 SDL_Surface *make_sprite(SDL_Surface *loaded) {
     SDL_Surface *sprite = SDL_DisplayFormatAlpha(loaded);
@@ -83,7 +84,8 @@ bool mixer_is_open() {
 }
 
 // The module's path with its extension replaced by .ogg: the browser cannot play the module,
-// so the build renders it to OGG beside it.
+// so the build renders it to OGG beside it. The page fetches that file after the game's start;
+// before it has come, the music starts when it does.
 Mix_Music *load_music(const char *path) {
     char rendered[MUSIC_PATH_SIZE];
     const char *dot = strrchr(path, '.');
@@ -93,7 +95,7 @@ Mix_Music *load_music(const char *path) {
     }
     memcpy(rendered, path, stem);
     memcpy(rendered + stem, ".ogg", sizeof ".ogg");
-    return is_safe_rendered_music(rendered) ? Mix_LoadMUS(rendered) : NULL;
+    return is_safe_rendered_music(rendered) ? Mix_LoadMUS(rendered) : web_music_later(rendered);
 }
 
 // The browser's SDL_RWFromFile gives a small handle that may be 0, so the file goes by name.

@@ -1,7 +1,8 @@
 """The web page in headless Chromium through Selenium, served from 127.0.0.1 on a free port.
 
-Page(folder) serves the folder with Python's own HTTP server (a child process this harness
-starts and ends by its PID) and opens it in Debian's Chromium; Page(folder, phone=(width,
+Page(folder) serves the folder as ./scripts/web does (tools/serve_page.py, a child process this
+harness starts and ends by its PID; server= names another such server script with its
+arguments) and opens it in Debian's Chromium; Page(folder, phone=(width,
 height)) opens it as a phone shows it, at 3 device pixels per CSS pixel, with touch events. The
 game's pixels are read from the canvas at 1x, exactly as the game drew them.
 """
@@ -46,6 +47,8 @@ DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "dat
 PICTURES = {name: load_picture(os.path.join(DATA, name + ".png"))
             for name in ("quillworks", "menu", "bg", "roadvert", "roadhorz")}
 
+SERVE_PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
+                          "serve_page.py")
 CHROMIUM = "/usr/bin/chromium"
 CHROMEDRIVER = "/usr/bin/chromedriver"
 
@@ -149,20 +152,20 @@ def tap_game(page, x, y, timeout=WAIT_S):
 
 
 class Page:
-    def __init__(self, folder, phone=None):
+    def __init__(self, folder, phone=None, server=(SERVE_PAGE,)):
         for program in (CHROMIUM, CHROMEDRIVER):
             if not os.access(program, os.X_OK):
                 skip(program + " is not installed; " + MISSING)
         if not os.path.isfile(os.path.join(folder, "index.html")):
             raise AssertionError("no page in " + folder)
         self.port = free_port()
-        self.server = subprocess.Popen(
-            [sys.executable, "-m", "http.server", "--bind", "127.0.0.1", str(self.port)],
-            cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.folder = folder
+        self.server_command = server
+        self.server = None
         self.profile = tempfile.mkdtemp(prefix="crossings-chromium-")
         self.driver = None
         try:
-            wait_for("the web server", self._server_answers)
+            self.start_server()
             options = webdriver.ChromeOptions()
             options.binary_location = CHROMIUM
             for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
@@ -183,6 +186,13 @@ class Page:
         except BaseException:
             self.close()
             raise
+
+    def start_server(self):
+        """Starts the web server on the page's port (again, after stop_server)."""
+        self.server = subprocess.Popen(
+            [sys.executable, self.server_command[0], self.folder, "127.0.0.1", str(self.port),
+             *self.server_command[1:]], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for("the web server", self._server_answers, timeout=20)
 
     def stop_server(self):
         """Ends the web server, as a network gone away would."""

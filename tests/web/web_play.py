@@ -52,7 +52,8 @@ def check_start_and_menu(page):
     wait_shows(page, "quillworks", "the splash after the overlay")
     web.wait_for("the jingle to play", lambda: page.js(
         "return SDL.channels.some(function(c) {"
-        " return c.audio && !c.audio.paused && c.audio.currentTime > 0; })"))
+        " return c.audio && !c.audio.paused &&"
+        "  (c.audio.currentTime > 0 || !!c.audio.webAudioNode); })"))
     assert page.js("return document.fonts.check('12px \"data/font/font.ttf\"')"), \
         "the game's font is on the page before the game draws text"
     wait_shows(page, "menu", "the menu after the splash")

@@ -1,0 +1,82 @@
+"""Serves the web page's folder read-only over HTTP, as Python's http.server does, and sends a
+file's pre-compressed copy (NAME.br or NAME.gz beside it) with its Content-Encoding to a browser
+that asks for it, Brotli first. Every answer says it varies by Accept-Encoding, and .wasm goes
+as application/wasm.
+
+Usage: serve_page.py FOLDER HOST PORT
+"""
+import http.server
+import os
+import socket
+import sys
+
+# The encodings the page's copies are written in, in the order they are offered.
+ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
+
+
+def accepted(header):
+    """The encodings an Accept-Encoding header takes (those it gives no q=0)."""
+    taken = set()
+    for part in (header or "").split(","):
+        name, _, params = part.strip().partition(";")
+        if name and params.replace(" ", "") not in ("q=0", "q=0.0", "q=0.00", "q=0.000"):
+            taken.add(name.strip().lower())
+    return taken
+
+
+class PageHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{".wasm": "application/wasm", ".js": "text/javascript",
+                             ".json": "application/json"})
+
+    def compressed_copy(self, path):
+        """The copy of the file at path to send and its encoding, or (None, None)."""
+        if not os.path.isfile(path):
+            return None, None
+        taken = accepted(self.headers.get("Accept-Encoding"))
+        for encoding, suffix in ENCODINGS:
+            if encoding in taken and os.path.isfile(path + suffix):
+                return path + suffix, encoding
+        return None, None
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path) and self.path.split("?")[0].endswith("/"):
+            path = os.path.join(path, "index.html")
+        copy, encoding = self.compressed_copy(path)
+        if copy is None:
+            return super().send_head()
+        try:
+            body = open(copy, "rb")
+        except OSError:
+            return super().send_head()
+        stat = os.fstat(body.fileno())
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", encoding)
+        self.send_header("Content-Length", str(stat.st_size))
+        self.send_header("Last-Modified", self.date_time_string(stat.st_mtime))
+        self.end_headers()
+        return body
+
+    def end_headers(self):
+        self.send_header("Vary", "Accept-Encoding")
+        super().end_headers()
+
+
+def serve(folder, host, port, handler=PageHandler):
+    os.chdir(folder)
+
+    class Server(http.server.ThreadingHTTPServer):
+        address_family = socket.AF_INET6 if ":" in host else socket.AF_INET
+        daemon_threads = True
+
+    with Server((host, port), handler) as server:
+        server.serve_forever()
+
+
+if __name__ == "__main__":
+    try:
+        serve(sys.argv[1], sys.argv[2], int(sys.argv[3]))
+    except KeyboardInterrupt:
+        pass
