@@ -236,6 +236,8 @@ EOF
         case "$name" in
         "$game/libs.$arch/"*) ;;
         "$game"/*) problems+=("the loader took ${name#"$game/"} from the port's folder") ;;
+        *) [ -e "$device/root$name" ] ||
+            problems+=("the loader took $name from the build machine: the device's root lacks it") ;;
         esac
     done <<<"$loaded"
     if grep -q "the port does not ship" "$game/log.txt"; then

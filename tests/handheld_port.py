@@ -225,6 +225,10 @@ def conventions(out):
             mode = entries[name].external_attr >> 16
             if (mode & 0o111 != 0) != os.access(os.path.join(port, sources[name]), os.X_OK):
                 problems.append(f"the zip's {name} has another executable bit")
+        pictures = [archive.read(f"crossings/{name}") for name in ["screenshot.png", "cover.png"]
+                    if f"crossings/{name}" in files]
+        if len(pictures) == 2 and pictures[0] == pictures[1]:
+            problems.append("cover.png is the screenshot again")
         with tempfile.TemporaryDirectory() as installed:
             archive.extractall(installed)
             check_gameinfo(installed, problems)

@@ -182,6 +182,8 @@ void set_up_window(int, int) {
 
 void video_mode_refused() {}
 
+void video_mode_opened() {}
+
 void run_console_launcher() {
     fflush(stdout);
     web_show_goodbye();
