@@ -176,6 +176,10 @@ void sleep_ms(Uint32 ms) {
     web_sleep(static_cast<int>(ms));
 }
 
+void sprite_drawn(const SDL_Surface *, int, int) {}
+
+void sprite_released(const SDL_Surface *) {}
+
 void set_up_window(int, int) {
     SDL_WM_SetCaption("crossings", "crossings");
 }
