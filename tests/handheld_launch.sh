@@ -248,8 +248,9 @@ EOF
     local launcher=$!
     problems=()
     # The menu is up once its picture has been opened (a file descriptor, not an error).
-    # Each time the menu shows it opens its picture (as the 32-bit C library opens files, too).
-    local menu='openat(AT_FDCWD,"data/images/menu.png",O_RDONLY\(|O_LARGEFILE\)\{0,1\}) = [0-9]'
+    # Each time the menu shows it opens its picture (as the 32-bit C library opens files too, and
+    # as qemu names the working directory for x86_64).
+    local menu='openat(\(AT_FDCWD\|-100\),"data/images/menu.png",O_RDONLY\(|O_LARGEFILE\)\{0,1\}) = [0-9]'
     local log="$game/log.txt"
     if wait_for_count "$menu" "$home/strace.txt" 1; then
         # The pad's commands (opened for reading too, so that no write waits for the game).
