@@ -3,7 +3,7 @@
 // and how much of it was the main thread's. With --no-sdl-timer the SDL timer subsystem, whose
 // thread wakes every millisecond, is stopped after start-up, to show what it costs.
 #include "bench_support.h"
-#include "buttons.h"
+#include "game_words.h"
 #include "shell.h"
 
 #include <SDL.h>

@@ -36,6 +36,9 @@ ensure_packages() {
 BUILD_PACKAGES=(build-essential cmake pkg-config "libsdl1.2-dev|libsdl1.2-compat-dev"
     libsdl-image1.2-dev libsdl-ttf2.0-dev libsdl-mixer1.2-dev fonts-dejavu-core)
 
+# The data files' fuzzers: Debian's clang with its libFuzzer and sanitizer run-times.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
 # The web page: Debian's emscripten (with its packaged SDL and cache), the module's renderer and
 # the OGG encoder for the music, and fontTools to cut the font down; WEB_PACKAGES adds the
 # browser and driver the web tests use.

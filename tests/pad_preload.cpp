@@ -6,6 +6,7 @@
 //   button PAD RAW 0|1  lets go of or presses the pad's button RAW
 //   hat PAD VALUE       moves the pad's d-pad (SDL's hat value)
 //   detach PAD          unplugs the pad
+//   await PAD           waits until the game has opened the pad as its game controller
 // It starts no SDL subsystem: the joysticks are the game's to start, through sdl12-compat, and
 // the game-controller subsystem is the game's to start too. Nor does it tell SDL 2 the pads'
 // mapping: the test gives it as a player does, in SDL_GAMECONTROLLERCONFIG.
@@ -35,6 +36,7 @@ struct Sdl2 {
     int (*setHat)(void *joystick, int hat, std::uint8_t value);
     std::uint8_t (*getButton)(void *joystick, int button);
     std::uint8_t (*getHat)(void *joystick, int hat);
+    void *(*controllerFromInstance)(std::int32_t instance);
 };
 
 const int BUTTONS = 11;
@@ -113,10 +115,11 @@ void detach(size_t pad) {
     }
 }
 
-// Waits until the game's SDL has taken the pad's new state in, as it does when the game polls its
-// events, so that a release and the next press never fall between two of its polls (which would
-// make no event at all).
-template <typename Read> void wait_taken(Read read, std::uint8_t value, const std::string &line) {
+// Waits until read() gives value: the game's SDL has taken a pad's new state in, as it does when
+// the game polls its events, so that a release and the next press never fall between two of its
+// polls (which would make no event at all); or the game has opened a pad.
+template <typename Read, typename Value>
+void wait_taken(Read read, Value value, const std::string &line) {
     const int LIMIT_MS = 30000;
     for (int waited = 0; read() != value; waited++) {
         if (waited == LIMIT_MS) {
@@ -146,6 +149,9 @@ void run_command(const std::string &line) {
                    line);
     } else if (verb == "detach" && words >> pad) {
         detach(pad);
+    } else if (verb == "await" && words >> pad && pad < padCount) {
+        wait_taken([&] { return sdl2.controllerFromInstance(pads[pad].instance) != nullptr; }, true,
+                   line);
     } else {
         fail("unknown command: " + line);
     }
@@ -190,6 +196,7 @@ __attribute__((constructor)) void plug_in_first_pad() {
     take(library, "SDL_JoystickSetVirtualHat", sdl2.setHat);
     take(library, "SDL_JoystickGetButton", sdl2.getButton);
     take(library, "SDL_JoystickGetHat", sdl2.getHat);
+    take(library, "SDL_GameControllerFromInstanceID", sdl2.controllerFromInstance);
     attach();
     // The program replaces itself with its launcher at the end; the reader goes with it.
     std::thread(follow_commands, std::string(control)).detach();

@@ -1,6 +1,6 @@
 // The checks made on data files before their loaders read them: regular files only, pictures
 // of a sane size, jingles in a format SDL's conversion handles and of a sane length, music of a
-// sane size.
+// sane size and of a kind the mixer reads safely.
 #include "data_file.h"
 #include "png_file.h"
 
@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -309,22 +311,30 @@ TEST(DataFile, AcceptedJinglesConvertInAFewMiB) {
     RecordProperty("largest_buffer", static_cast<int>(largest));
 }
 
+// The game's own module, as the build copies it beside the tests.
+std::vector<uint8_t> game_module() {
+    std::ifstream in("data/music/current.mod", std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
 // Music files are regular files of at most 8 MiB, a ProTracker module's largest being 4.1 MiB.
 TEST(DataFile, MusicIsAtMostEightMiB) {
     std::string dir = fresh_dir("data-file-music");
+    const std::vector<uint8_t> module = game_module();
+    ASSERT_GT(module.size(), 1084u);
     struct MusicCase {
         const char *name;
         uint64_t size;
         bool safe;
     };
     const MusicCase cases[] = {
-        {"the game's own size", 30978, true},      {"8 MiB", 8 * MIB, true},
-        {"a byte more", 8 * MIB + 1, false},       {"300 MiB", 300 * MIB, false},
+        {"the game's own size", module.size(), true}, {"8 MiB", 8 * MIB, true},
+        {"a byte more", 8 * MIB + 1, false},          {"300 MiB", 300 * MIB, false},
         {"4 GiB and more", 4096 * MIB + 4, false},
     };
     for (const MusicCase &c : cases) {
         std::string path = dir + c.name;
-        png_file::write(path, {'M', '.', 'K', '.'});
+        png_file::write(path, module);
         std::filesystem::resize_file(path, c.size);
         EXPECT_EQ(is_safe_music(path.c_str()), c.safe) << c.name;
         std::filesystem::remove(path);
@@ -334,6 +344,84 @@ TEST(DataFile, MusicIsAtMostEightMiB) {
     EXPECT_FALSE(is_safe_music((dir + "missing").c_str()));
 }
 
+// bytes with text written over them at offset, the file grown to hold it when it is shorter.
+std::vector<uint8_t> with_text(std::vector<uint8_t> bytes, size_t offset, const std::string &text) {
+    if (bytes.size() < offset + text.size()) {
+        bytes.resize(offset + text.size(), 0);
+    }
+    std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+    return bytes;
+}
+
+// A module-sized file of zeros with text at offset: a format's signature where MikMod looks.
+std::vector<uint8_t> signed_file(size_t offset, const std::string &text) {
+    return with_text(std::vector<uint8_t>(2048, 0), offset, text);
+}
+
+struct MusicCase {
+    std::string name;
+    std::vector<uint8_t> bytes;
+    bool safe;
+};
+
+void expect_music_cases(const char *dirName, const std::vector<MusicCase> &cases) {
+    std::string dir = fresh_dir(dirName);
+    for (const MusicCase &c : cases) {
+        std::string path = dir + c.name;
+        png_file::write(path, c.bytes);
+        EXPECT_EQ(is_safe_music(path.c_str()), c.safe) << c.name;
+    }
+}
+
+// Modules are taken by the signature MikMod tells their format by, in the order its loaders try
+// them: the common trackers' formats, never a loader with a worse record (MTM, ASY and the rest),
+// and never a file without one, which MikMod would take for a 15-sample module whatever it holds.
+TEST(DataFile, MusicModulesAreTakenByTheirSignature) {
+    const std::vector<uint8_t> module = game_module();
+    std::vector<uint8_t> noSignature = module;
+    std::fill(noSignature.begin() + 1080, noSignature.begin() + 1084, 0);
+    std::vector<MusicCase> cases = {
+        {"the game's own module", module, true},
+        {"ProTracker M!K!", with_text(module, 1080, "M!K!"), true},
+        {"StarTrekker FLT4", with_text(module, 1080, "FLT4"), true},
+        {"4CHN", with_text(module, 1080, "4CHN"), true},
+        {"6CHN", with_text(module, 1080, "6CHN"), true},
+        {"8CHN", with_text(module, 1080, "8CHN"), true},
+        {"Scream Tracker 3", signed_file(44, "SCRM"), true},
+        {"Impulse Tracker", signed_file(0, "IMPM"), true},
+        {"FastTracker 2", signed_file(0, "Extended Module: "), true},
+        {"no signature (15 samples)", noSignature, false},
+        {"MultiTracker", signed_file(0, "MTM\x10"), false},
+        {"ASYLUM", signed_file(0, "ASYLUM Music Format V1.0"), false},
+        {"Composer 669", signed_file(0, "if"), false},
+        {"OctaMED", signed_file(0, "MMD0"), false},
+        {"Oktalyzer", signed_file(0, "OKTASONG"), false},
+        {"Scream Tracker 2", signed_file(20, "!Scream!"), false},
+        {"Ultra Tracker", signed_file(0, "MAS_UTrack_V004"), false},
+        {"Farandole", signed_file(0, "FAR\xfe"), false},
+        {"Imago Orpheus", signed_file(60, "IM10"), false},
+        {"Unreal package", signed_file(0, "\xc1\x83\x2a\x9e"), false},
+        // MikMod tries the 669 and AMF loaders before the ProTracker one: a module whose title
+        // starts with their signatures is theirs.
+        {"M.K. titled \"if\"", with_text(module, 0, "if only"), false},
+        {"M.K. titled \"AMF\"", with_text(module, 0, "AMF tune"), false},
+        // The mixer tells its own kinds before MikMod sees the file.
+        {"M.K. titled \"OggS\"", with_text(module, 0, "OggS"), false},
+        {"Ogg", signed_file(0, "OggS"), false},
+        {"FLAC", signed_file(0, "fLaC"), false},
+        {"MIDI", signed_file(0, "MThd"), false},
+        {"MP3 with a tag", signed_file(0, std::string("ID3\0", 4)), false},
+        {"MP3 frame", signed_file(0, "\xff\xfb\x90\x00"), false},
+        {"RIFF that is not a WAVE", signed_file(0, "RIFF\x10\0\0\0DSMF"), false},
+        {"text", std::vector<uint8_t>(2048, 'a'), false},
+    };
+    // SDL_mixer reads 12 bytes to tell the kind and leaks its file when it cannot.
+    for (size_t size = 0; size < 12; size++) {
+        cases.push_back({"the module cut to " + std::to_string(size) + " bytes",
+                         std::vector<uint8_t>(module.begin(), module.begin() + size), false});
+    }
+    expect_music_cases("data-file-modules", cases);
+}
 // The formats the check takes are safe: for every output format the mixer may be given, SDL's
 // conversion needs no more steps than its fixed table holds, the last entry ending the list. The
 // table is zeroed first, so a list that ran one past it shows in its last entry.
@@ -385,6 +473,137 @@ TEST(DataFile, AcceptedJinglesConvertWithinSdlsTableOfSteps) {
                 << out.rate << " Hz";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// Music as a WAV goes to the mixer's WAV streamer: its format chunk must come first (another
+// first chunk it frees twice), convert as the jingle's does, and its sound lie within the file.
+TEST(DataFile, MusicWavsHaveTheirFormatFirstAndConvertSafely) {
+    const Chunk data = {"data", 8, std::vector<uint8_t>(8, 0)};
+    const Chunk junk = {"JUNK", 4, {0, 0, 0, 0}};
+    const Chunk list = {"LIST", 4, {'I', 'N', 'F', 'O'}};
+    std::vector<uint8_t> shortFormat = fmt_data(PCM, 1, 22050, 16);
+    shortFormat.resize(14);
+    const std::vector<MusicCase> cases = {
+        {"22050 Hz mono 16-bit", riff("WAVE", {fmt(PCM, 1, 22050, 16), data}), true},
+        {"4000 Hz stereo 8-bit", riff("WAVE", {fmt(PCM, 2, 4000, 8), data}), true},
+        {"192000 Hz stereo 16-bit", riff("WAVE", {fmt(PCM, 2, 192000, 16), data}), true},
+        {"JUNK between format and sound", riff("WAVE", {fmt(PCM, 1, 22050, 16), junk, data}), true},
+        {"JUNK first", riff("WAVE", {junk, fmt(PCM, 1, 22050, 16), data}), false},
+        {"LIST first", riff("WAVE", {list, fmt(PCM, 1, 22050, 16), data}), false},
+        {"data first", riff("WAVE", {data, fmt(PCM, 1, 22050, 16)}), false},
+        {"0 Hz", riff("WAVE", {fmt(PCM, 1, 0, 16), data}), false},
+        {"1 Hz", riff("WAVE", {fmt(PCM, 1, 1, 16), data}), false},
+        {"3999 Hz", riff("WAVE", {fmt(PCM, 1, 3999, 16), data}), false},
+        {"192001 Hz", riff("WAVE", {fmt(PCM, 1, 192001, 16), data}), false},
+        {"20 MHz", riff("WAVE", {fmt(PCM, 1, 20000000, 16), data}), false},
+        {"0 channels", riff("WAVE", {fmt(PCM, 0, 22050, 16), data}), false},
+        {"3 channels", riff("WAVE", {fmt(PCM, 3, 22050, 16), data}), false},
+        {"24-bit", riff("WAVE", {fmt(PCM, 1, 22050, 24), data}), false},
+        {"MS ADPCM", riff("WAVE", {fmt(MS_ADPCM, 1, 22050, 4), data}), false},
+        {"format of 14 bytes", riff("WAVE", {{"fmt ", 14, shortFormat}, data}), false},
+        {"format chunk past the end", riff("WAVE", {{"fmt ", 1000, fmt_data(PCM, 1, 22050, 16)}}),
+         false},
+        {"no sound chunk", riff("WAVE", {fmt(PCM, 1, 22050, 16)}), false},
+        {"no sound chunk, JUNK to the end",
+         riff("WAVE", {fmt(PCM, 1, 22050, 16), {"JUNK", 4, {0, 0}}}), false},
+        {"sound past the end", riff("WAVE", {fmt(PCM, 1, 22050, 16), {"data", 100, {0, 0}}}),
+         false},
+        {"sound of half a frame", riff("WAVE", {fmt(PCM, 2, 22050, 16), {"data", 2, {0, 0}}}),
+         false},
+        {"header alone", riff("WAVE", {}), false},
+    };
+    expect_music_cases("data-file-music-wavs", cases);
+}
+
+void put_be(std::vector<uint8_t> &out, uint64_t value, int bytes) {
+    for (int i = bytes - 1; i >= 0; i--) {
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    }
+}
+
+// A whole number of Hz as the 80-bit float of an AIFF's COMM chunk.
+std::vector<uint8_t> extended(uint32_t rate) {
+    std::vector<uint8_t> out;
+    if (rate == 0) {
+        return std::vector<uint8_t>(10, 0);
+    }
+    int exponent = 31;
+    while ((rate >> exponent) == 0) {
+        exponent--;
+    }
+    put_be(out, 16383 + exponent, 2);
+    put_be(out, uint64_t(rate) << (63 - exponent), 8);
+    return out;
+}
+
+struct AiffChunk {
+    std::string id;
+    std::vector<uint8_t> data;
+    uint32_t length;
+};
+
+AiffChunk comm(unsigned channels, uint32_t frames, unsigned bits, uint32_t rate) {
+    std::vector<uint8_t> out;
+    put_be(out, channels, 2);
+    put_be(out, frames, 4);
+    put_be(out, bits, 2);
+    std::vector<uint8_t> rateBytes = extended(rate);
+    out.insert(out.end(), rateBytes.begin(), rateBytes.end());
+    return {"COMM", out, 18};
+}
+
+AiffChunk ssnd(uint32_t soundBytes) {
+    std::vector<uint8_t> out(8 + soundBytes, 0);
+    return {"SSND", out, 8 + soundBytes};
+}
+
+std::vector<uint8_t> form(const char *type, const std::vector<AiffChunk> &chunks) {
+    std::vector<uint8_t> body;
+    for (const AiffChunk &chunk : chunks) {
+        body.insert(body.end(), chunk.id.begin(), chunk.id.end());
+        put_be(body, chunk.length, 4);
+        body.insert(body.end(), chunk.data.begin(), chunk.data.end());
+    }
+    std::vector<uint8_t> out = {'F', 'O', 'R', 'M'};
+    put_be(out, body.size() + 4, 4);
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+// Music as an AIFF goes to the same streamer, which walks the chunks until it has both the
+// format and the sound: the format must convert as the jingle's does and the sound lie in the file.
+TEST(DataFile, MusicAiffsConvertSafelyAndHoldTheirSound) {
+    AiffChunk zeroLength = {"MARK", {}, 0};
+    AiffChunk pastEnd = {"MARK", {0, 0}, 1000};
+    const std::vector<MusicCase> cases = {
+        {"22050 Hz mono 16-bit", form("AIFF", {comm(1, 4, 16, 22050), ssnd(8)}), true},
+        {"44100 Hz stereo 8-bit", form("AIFF", {comm(2, 4, 8, 44100), ssnd(8)}), true},
+        {"4000 Hz", form("AIFF", {comm(1, 4, 16, 4000), ssnd(8)}), true},
+        {"192000 Hz", form("AIFF", {comm(1, 4, 16, 192000), ssnd(8)}), true},
+        {"sound first", form("AIFF", {ssnd(8), comm(1, 4, 16, 22050)}), true},
+        {"0 Hz", form("AIFF", {comm(1, 4, 16, 0), ssnd(8)}), false},
+        {"1 Hz", form("AIFF", {comm(1, 4, 16, 1), ssnd(8)}), false},
+        {"3999 Hz", form("AIFF", {comm(1, 4, 16, 3999), ssnd(8)}), false},
+        {"192001 Hz", form("AIFF", {comm(1, 4, 16, 192001), ssnd(8)}), false},
+        {"20 MHz", form("AIFF", {comm(1, 4, 16, 20000000), ssnd(8)}), false},
+        {"0 channels", form("AIFF", {comm(0, 4, 16, 22050), ssnd(8)}), false},
+        {"3 channels", form("AIFF", {comm(3, 4, 16, 22050), ssnd(24)}), false},
+        {"24-bit", form("AIFF", {comm(1, 4, 24, 22050), ssnd(12)}), false},
+        {"more frames than the file holds", form("AIFF", {comm(1, 5, 16, 22050), ssnd(8)}), false},
+        {"no sound", form("AIFF", {comm(1, 4, 16, 22050)}), false},
+        {"no format", form("AIFF", {ssnd(8)}), false},
+        {"a chunk of length 0 first", form("AIFF", {zeroLength, comm(1, 4, 16, 22050), ssnd(8)}),
+         false},
+        {"a chunk past the end", form("AIFF", {comm(1, 4, 16, 22050), pastEnd}), false},
+        {"AIFF-C", form("AIFC", {comm(1, 4, 16, 22050), ssnd(8)}), false},
+        {"FORM of another kind", form("8SVX", {comm(1, 4, 16, 22050), ssnd(8)}), false},
+    };
+    expect_music_cases("data-file-music-aiffs", cases);
 }
 
 } // namespace

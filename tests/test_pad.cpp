@@ -30,6 +30,8 @@ class PadArrival : public Pad, public ::testing::WithParamInterface<Arrival> {
 
 TEST_P(PadArrival, ControllerButtonsActAsTheConsoleButtonsOfTheirName) {
     attach_and_start(XBOX_LIKE_BUTTONS, 1, XBOX_LIKE_MAPPING);
+    poll_pad();
+    EXPECT_TRUE(controllers_started());
     expect_buttons_by_name();
 }
 

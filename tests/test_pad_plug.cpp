@@ -59,6 +59,7 @@ TEST_F(Pad, PadPluggedOutAndInAgainIsReadAgain) {
     expect_keys_and_clicks_work();
     attach(XBOX_LIKE_BUTTONS, 1, XBOX_LIKE_MAPPING);
     expect_buttons_by_name();
+    EXPECT_TRUE(controllers_started()) << "after the pads were opened afresh";
     detach();
     attach(XBOX_LIKE_BUTTONS, 1, XBOX_LIKE_MAPPING);
     expect_buttons_by_name();

@@ -1,6 +1,7 @@
 // The browser driver's part that needs no browser: a gamepad in the browser's standard layout as
 // the console's buttons, the browser's unnamed key codes, and a finger's touch near a crossing.
-#include "platform.h"
+#include "rules.h"
+#include "shell.h"
 #include "web_input.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace {
-
-const int JUNCTIONS_HANDED = 4;
 
 uint32_t bits(std::initializer_list<int> indices) {
     uint32_t pressed = 0;
@@ -94,19 +93,14 @@ TEST(WebKeys, MainKeyboardEqualsAndMinusGetTheirNames) {
     }
 }
 
-// The four crossing tiles as a game hands them over (31x26 from their corners), and the menu's
-// three rows.
-const ClickRegion JUNCTION_TILES[] = {
-    {110, 80, 31, 26, BUTTON_UP},
-    {180, 80, 31, 26, BUTTON_X},
-    {110, 135, 31, 26, BUTTON_DOWN},
-    {180, 135, 31, 26, BUTTON_Y},
-};
-const ClickRegion MENU[] = {
-    {8, 186, 304, 17, BUTTON_B},
-    {8, 203, 304, 17, BUTTON_Y},
-    {8, 220, 304, 17, BUTTON_SELECT},
-};
+// The four crossing tiles as a game hands them over, from the roads the game sets up.
+std::vector<ClickRegion> junction_tiles_of_a_game() {
+    GameState game = GameState();
+    set_up_roads(game);
+    std::vector<ClickRegion> tiles(JUNCTIONS);
+    junction_tiles(game, tiles.data());
+    return tiles;
+}
 
 struct TouchCase {
     std::string name;
@@ -145,7 +139,8 @@ TEST(WebTouch, JunctionWithinTheRadiusOfItsCentre) {
         {"the middle of the four: far from all", 160, 120, -1},
         {"the screen's corner", 0, 0, -1},
     };
-    expect_touches(JUNCTION_TILES, JUNCTIONS_HANDED, cases);
+    const std::vector<ClickRegion> tiles = junction_tiles_of_a_game();
+    expect_touches(tiles.data(), JUNCTIONS, cases);
 }
 
 TEST(WebTouch, RowsTakeTheirOwnPixelsFirst) {
@@ -157,7 +152,9 @@ TEST(WebTouch, RowsTakeTheirOwnPixelsFirst) {
         {"above the timed row, far from its centre", 20, 180, -1},
         {"the menu's top", 160, 40, -1},
     };
-    expect_touches(MENU, 3, cases);
+    const ClickRegion *rows = NULL;
+    int count = menu_rows(&rows);
+    expect_touches(rows, count, cases);
     EXPECT_EQ(touch_button(NULL, 0, 125, 93), -1) << "no regions: nothing";
 }
 } // namespace

@@ -22,6 +22,7 @@ struct Sdl2 {
         Uint8 data[16];
     };
     int (*initSubSystem)(Uint32);
+    Uint32 (*wasInit)(Uint32);
     int (*attachVirtual)(int type, int axes, int buttons, int hats);
     void *(*open)(int index);
     int (*setButton)(void *joystick, int button, Uint8 value);
@@ -35,6 +36,7 @@ struct Sdl2 {
 };
 
 inline const Uint32 SDL2_INIT_JOYSTICK = 0x200;
+inline const Uint32 SDL2_INIT_GAMECONTROLLER = 0x2000;
 inline const int SDL2_JOYSTICK_TYPE_UNKNOWN = 0;
 
 template <typename T> inline void load(void *library, const char *name, T &function) {
@@ -69,6 +71,7 @@ class Pad : public ::testing::Test {
         void *library = dlopen("libSDL2-2.0.so.0", RTLD_NOW);
         ASSERT_NE(library, nullptr) << dlerror();
         load(library, "SDL_InitSubSystem", sdl2.initSubSystem);
+        load(library, "SDL_WasInit", sdl2.wasInit);
         load(library, "SDL_JoystickAttachVirtual", sdl2.attachVirtual);
         load(library, "SDL_JoystickOpen", sdl2.open);
         load(library, "SDL_JoystickSetVirtualButton", sdl2.setButton);
@@ -107,6 +110,11 @@ class Pad : public ::testing::Test {
         Input input;
         while (poll_event(&input)) {
         }
+    }
+
+    // Whether SDL 2's game-controller subsystem runs, which only the game starts.
+    bool controllers_started() const {
+        return sdl2.wasInit(SDL2_INIT_GAMECONTROLLER) != 0;
     }
 
     // Unplugs the pad attached last.

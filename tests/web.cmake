@@ -3,7 +3,8 @@
 # a mouse and a pad, with a finger on a phone, offline and when it cannot load, and for a long
 # game's memory and a burst of keys. The page's tests skip when the page could not be built for
 # want of emscripten.
-crossings_gtest(test_web_input SOURCES test_web_input.cpp LIBS crossings_web_input)
+crossings_gtest(test_web_input SOURCES test_web_input.cpp
+                LIBS crossings_web_input crossings_shell crossings_platform_null)
 
 add_test(NAME web_build
          COMMAND ${CMAKE_SOURCE_DIR}/tests/web_build.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/web)

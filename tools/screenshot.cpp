@@ -1,7 +1,7 @@
 // Plays the first twelve seconds of a timed game headless, with a fixed run of cars and two
 // switched crossings, and saves the last frame as a BMP: the picture at the top of the README.
-#include "buttons.h"
 #include "game_state.h"
+#include "game_words.h"
 #include "platform_null.h"
 #include "play_game.h"
 #include "screen.h"

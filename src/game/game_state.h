@@ -2,6 +2,8 @@
 #ifndef CROSSINGS_GAME_STATE_H
 #define CROSSINGS_GAME_STATE_H
 
+#include "game_words.h"
+
 #include <stdint.h>
 
 static const int DIR_UP = 0;
@@ -26,8 +28,6 @@ static const int BOX_HEIGHT = 25;
 static const int START_LIVES = 10;
 static const int START_TIME = 60;
 static const int START_SPAWN_INTERVAL = 40;
-static const int FRAMES_PER_SECOND = 40;
-static const int FRAME_MS = 25;
 static const int WAIT_PENALTY_FRAMES = 240;
 static const int STATUS_TEXT_SIZE = 50;
 

@@ -101,13 +101,7 @@ void wait_for_frame_end(const GameState &game) {
 // Hands the four junctions' tiles to the platform, so that a click on a tile presses its button.
 void hand_over_tiles(const GameState &game) {
     ClickRegion tiles[JUNCTIONS];
-    for (int k = 0; k < JUNCTIONS; k++) {
-        tiles[k].x = game.junctions[k].rect.x;
-        tiles[k].y = game.junctions[k].rect.y;
-        tiles[k].w = BOX_WIDTH + 1;
-        tiles[k].h = BOX_HEIGHT + 1;
-        tiles[k].button = junction_button(k);
-    }
+    junction_tiles(game, tiles);
     set_click_regions(tiles, JUNCTIONS);
 }
 

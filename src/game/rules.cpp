@@ -1,23 +1,13 @@
 // The rules of one game, free of SDL so they build and run anywhere: roads, buttons, cars, clock.
 #include "rules.h"
 
-#include "buttons.h"
-
 #include <stdio.h>
 #include <stdlib.h>
 
 namespace {
 
-const int PLAYFIELD_WIDTH = 320;
-const int PLAYFIELD_HEIGHT = 240;
 const int DIRECTIONS = 4;
 const int LANES = 2;
-
-// Left and top edges of the two vertical and the two horizontal roads.
-const int LEFT_ROAD_X = 110;
-const int RIGHT_ROAD_X = 180;
-const int UPPER_ROAD_Y = 80;
-const int LOWER_ROAD_Y = 135;
 
 const int JUNCTION_TOP_LEFT = 0;
 const int JUNCTION_TOP_RIGHT = 1;
@@ -72,12 +62,12 @@ struct StartPosition {
 // Where a new car appears, by direction and lane: wholly off screen, its leading edge on the
 // edge it enters through.
 const StartPosition START_POSITIONS[DIRECTIONS][LANES] = {
-    {{UP_LANE_X[0], PLAYFIELD_HEIGHT, UP_LANE_X[0], PLAYFIELD_HEIGHT},
-     {UP_LANE_X[1], PLAYFIELD_HEIGHT, UP_LANE_X[1], PLAYFIELD_HEIGHT}},
+    {{UP_LANE_X[0], SCREEN_HEIGHT, UP_LANE_X[0], SCREEN_HEIGHT},
+     {UP_LANE_X[1], SCREEN_HEIGHT, UP_LANE_X[1], SCREEN_HEIGHT}},
     {{DOWN_LANE_X[0], -CAR_LENGTH, DOWN_LANE_X[0], 0},
      {DOWN_LANE_X[1], -CAR_LENGTH, DOWN_LANE_X[1], 0}},
-    {{PLAYFIELD_WIDTH, LEFT_LANE_Y[0], PLAYFIELD_WIDTH, LEFT_LANE_Y[0]},
-     {PLAYFIELD_WIDTH, LEFT_LANE_Y[1], PLAYFIELD_WIDTH, LEFT_LANE_Y[1]}},
+    {{SCREEN_WIDTH, LEFT_LANE_Y[0], SCREEN_WIDTH, LEFT_LANE_Y[0]},
+     {SCREEN_WIDTH, LEFT_LANE_Y[1], SCREEN_WIDTH, LEFT_LANE_Y[1]}},
     {{-CAR_LENGTH, RIGHT_LANE_Y[0], 0, RIGHT_LANE_Y[0]},
      {-CAR_LENGTH, RIGHT_LANE_Y[1], 0, RIGHT_LANE_Y[1]}},
 };
@@ -105,7 +95,7 @@ const DirectionRule DIRECTION_RULES[DIRECTIONS] = {
      {UPPER_ROAD_Y - CAR_LENGTH, LOWER_ROAD_Y - CAR_LENGTH},
      {{JUNCTION_TOP_LEFT, JUNCTION_TOP_RIGHT}, {JUNCTION_BOTTOM_LEFT, JUNCTION_BOTTOM_RIGHT}},
      SETTING_VERTICAL,
-     PLAYFIELD_HEIGHT},
+     SCREEN_HEIGHT},
     {-1,
      0,
      {RIGHT_ROAD_X + BOX_WIDTH, LEFT_ROAD_X + BOX_WIDTH},
@@ -117,7 +107,7 @@ const DirectionRule DIRECTION_RULES[DIRECTIONS] = {
      {LEFT_ROAD_X - CAR_LENGTH, RIGHT_ROAD_X - CAR_LENGTH},
      {{JUNCTION_TOP_LEFT, JUNCTION_BOTTOM_LEFT}, {JUNCTION_TOP_RIGHT, JUNCTION_BOTTOM_RIGHT}},
      SETTING_HORIZONTAL,
-     PLAYFIELD_WIDTH},
+     SCREEN_WIDTH},
 };
 
 struct DifficultyStep {
@@ -249,6 +239,16 @@ int junction_button(int junction) {
         }
     }
     return -1;
+}
+
+void junction_tiles(const GameState &game, ClickRegion *tiles) {
+    for (int k = 0; k < JUNCTIONS; k++) {
+        tiles[k].x = game.junctions[k].rect.x;
+        tiles[k].y = game.junctions[k].rect.y;
+        tiles[k].w = BOX_WIDTH + 1;
+        tiles[k].h = BOX_HEIGHT + 1;
+        tiles[k].button = junction_button(k);
+    }
 }
 
 void update_difficulty(GameState &game) {

@@ -20,6 +20,10 @@ ButtonAction handle_button(GameState &game, int button);
 // The pad button that toggles junction k's request (a click on its tile presses it).
 int junction_button(int junction);
 
+// Fills tiles[0] to tiles[JUNCTIONS - 1] with the junctions' tiles as click regions: each box
+// (both ends included) from its corner, pressing its junction's button.
+void junction_tiles(const GameState &game, ClickRegion *tiles);
+
 // Sets spawnInterval from the score; called once a frame after the events.
 void update_difficulty(GameState &game);
 

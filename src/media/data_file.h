@@ -1,5 +1,6 @@
 // Checks of a data file made before its loader reads it: only regular files, pictures of a sane
-// size, jingles in a format the mixer converts safely and of a sane length, music of a sane size.
+// size, jingles in a format the mixer converts safely and of a sane length, music of a kind the
+// mixer reads safely and of a sane size.
 #ifndef CROSSINGS_DATA_FILE_H
 #define CROSSINGS_DATA_FILE_H
 
@@ -44,8 +45,18 @@ bool is_safe_picture(const char *path);
 // decoders overrun their buffers on bad data. play_jingle asks this before opening the file.
 bool is_safe_jingle(const char *path);
 
-// Whether path is a regular file of at most MAX_MUSIC_BYTES. start_music asks this before
-// loading.
+// Whether path is a regular file of at most MAX_MUSIC_BYTES that the mixer reads safely: a
+// ProTracker (4, 6 or 8 channels), Scream Tracker 3, Impulse Tracker or FastTracker 2 module,
+// known by its signature as MikMod tells the formats apart, or a WAV or AIFF of 8- or 16-bit PCM
+// in the jingle's rates and channels whose format the mixer's WAV streamer finds where it looks
+// and whose sound lies within the file. Anything else is refused, so no file reaches a loader
+// that crashes or leaks on it: a file shorter than the 12 bytes the mixer reads to tell its kind,
+// a WAV whose first chunk is not "fmt ", a rate or channel count the conversion does not take, a
+// module format of MikMod's other loaders. load_music asks this before loading.
 bool is_safe_music(const char *path);
+
+// Whether path is a regular file of at most MAX_MUSIC_BYTES: the browser's music, which the
+// build renders from the module and the browser decodes itself.
+bool is_safe_rendered_music(const char *path);
 
 #endif

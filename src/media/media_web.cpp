@@ -49,7 +49,7 @@ Mix_Music *load_music(const char *path) {
     }
     memcpy(rendered, path, stem);
     memcpy(rendered + stem, ".ogg", sizeof ".ogg");
-    return is_safe_music(rendered) ? Mix_LoadMUS(rendered) : NULL;
+    return is_safe_rendered_music(rendered) ? Mix_LoadMUS(rendered) : NULL;
 }
 
 // The browser's SDL_RWFromFile gives a small handle that may be 0, so the file goes by name.

@@ -3,7 +3,6 @@
 
 #include "data_file.h"
 #include "media_host.h"
-#include "platform.h"
 
 #include <SDL_image.h>
 #include <stdio.h>

@@ -5,10 +5,6 @@
 
 #include <SDL.h>
 
-static const int SCREEN_WIDTH = 320;
-static const int SCREEN_HEIGHT = 240;
-static const int SCREEN_DEPTH = 16;
-
 extern SDL_Surface *screen;
 
 void set_screen(SDL_Surface *surface);
@@ -27,6 +23,13 @@ void draw_sprite(SDL_Surface *sprite, SDL_Rect *source, SDL_Rect *dest);
 
 // Blits the whole sprite with its top-left corner at (x, y).
 void draw_sprite_at(SDL_Surface *sprite, int x, int y);
+
+// Told of each sprite that draw_sprite is given, with the top-left corner it is drawn at, and of
+// each one that free_sprite releases. Every host fills them in (the media include nothing of the
+// platform's): the headless host of the tests keeps a record of them, so that a test sees what a
+// frame draws outside the screen too; the others do nothing.
+void sprite_drawn(const SDL_Surface *sprite, int x, int y);
+void sprite_released(const SDL_Surface *sprite);
 
 void present_screen();
 void fill_screen(SDL_Rect *area, int red, int green, int blue);

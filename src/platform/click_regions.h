@@ -2,7 +2,7 @@
 #ifndef CROSSINGS_CLICK_REGIONS_H
 #define CROSSINGS_CLICK_REGIONS_H
 
-#include "platform.h"
+#include "game_words.h"
 
 // Keeps a copy of the first MAX_CLICK_REGIONS regions, replacing the ones kept before.
 void store_click_regions(const ClickRegion *regions, int count);

@@ -1,11 +1,14 @@
-// The console's side of the platform driver: SDL as it comes, the pad as joystick 0 with its
-// 19 buttons, and no pointer on the screen.
-#include "driver.h"
+// The console host: SDL as it comes, the window of the video mode, the pad as joystick 0 with its
+// 19 buttons, and no pointer on the screen. Its keys, pad and clock are SDL's own
+// (platform_sdl.cpp).
 #include "host.h"
 
-void set_sdl_defaults() {}
+void set_up_host() {}
 
-void set_window_scale(int, int) {}
+void set_up_window(int, int) {
+    SDL_WM_SetCaption("crossings", "crossings");
+    SDL_EnableKeyRepeat(0, 0);
+}
 
 SDL_Joystick *open_joystick() {
     return SDL_JoystickOpen(0);

@@ -1,9 +1,9 @@
-// The desktop's side of the platform driver: sdl12-compat's sharp, scaled window and its
-// game-controller layout for gamepads, set unless the user set them, pads plugged in while the
-// game runs, fullscreen at a whole scale (and whole pixels where the window is the whole screen),
-// the start again on classic SDL where sdl12-compat sets no video mode, and the mouse pointer.
-// The desktop's size comes from SDL 1.2.10 and newer, so this file stays out of the console build.
-#include "driver.h"
+// The desktop host: the window, its scale and fullscreen at a whole scale (and whole pixels where
+// the window is the whole screen), sdl12-compat's sharp scaling and game-controller layout for
+// gamepads, set unless the user set them, pads plugged in while the game runs, the start again on
+// classic SDL where sdl12-compat sets no video mode, and the mouse pointer. Its keys, pad and
+// clock are SDL's own (platform_sdl.cpp). The desktop's size comes from SDL 1.2.10 and newer, so
+// this file stays out of the console build.
 #include "host.h"
 
 #include <dlfcn.h>
@@ -81,7 +81,7 @@ static bool on_sdl12_compat() {
     return linked->major == 1 && linked->minor == 2 && linked->patch >= FIRST_COMPAT_PATCH;
 }
 
-void set_sdl_defaults() {
+void set_up_host() {
     if (!on_sdl12_compat()) {
         return;
     }
@@ -104,11 +104,14 @@ int window_scale(int width, int height, int desktopWidth, int desktopHeight) {
     return scale > 1 ? scale : 1;
 }
 
-void set_window_scale(int width, int height) {
+// Before the video mode is set, SDL reports the desktop's size, from which the window's scale
+// is picked unless the player chose one.
+void set_up_window(int width, int height) {
+    SDL_WM_SetCaption("crossings", "crossings");
+    SDL_EnableKeyRepeat(0, 0);
     if (!scaleIsOurs) {
         return;
     }
-    // Before the video mode is set, SDL reports the desktop's size here.
     const SDL_VideoInfo *info = SDL_GetVideoInfo();
     if (info == NULL || info->current_w <= 0 || info->current_h <= 0) {
         return;

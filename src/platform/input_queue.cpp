@@ -5,11 +5,12 @@
 
 #include "click_regions.h"
 #include "keymap.h"
+#include "platform.h"
 
 // The drivers' shared state: the program's end, kept by set_quit_handler.
 static void (*quitHandler)() = NULL;
 
-void queue_input_at(InputQueue &queue, Uint32 due, InputKind kind, int button) {
+void queue_input_at(InputQueue &queue, uint32_t due, InputKind kind, int button) {
     if (queue.count == INPUT_QUEUE_SIZE) {
         return;
     }
@@ -34,8 +35,8 @@ bool take_input(InputQueue &queue, Input *input) {
     return true;
 }
 
-bool take_due_input(InputQueue &queue, Uint32 now, Input *input) {
-    if (queue.count == 0 || static_cast<Sint32>(now - queue.entries[queue.head].due) < 0) {
+bool take_due_input(InputQueue &queue, uint32_t now, Input *input) {
+    if (queue.count == 0 || static_cast<int32_t>(now - queue.entries[queue.head].due) < 0) {
         return false;
     }
     return take_input(queue, input);

@@ -3,7 +3,10 @@
 #ifndef CROSSINGS_INPUT_QUEUE_H
 #define CROSSINGS_INPUT_QUEUE_H
 
-#include "platform.h"
+#include "game_words.h"
+
+#include <SDL.h>
+#include <stdint.h>
 
 static const int INPUT_QUEUE_SIZE = 256;
 
@@ -11,7 +14,7 @@ static const int INPUT_QUEUE_SIZE = 256;
 // other drivers hand every input out at once).
 struct QueuedInput {
     Input input;
-    Uint32 due;
+    uint32_t due;
 };
 
 struct InputQueue {
@@ -22,12 +25,12 @@ struct InputQueue {
 
 // Adds an input at the queue's end, due at once or at the given time; nothing when it is full.
 void queue_input(InputQueue &queue, InputKind kind, int button);
-void queue_input_at(InputQueue &queue, Uint32 due, InputKind kind, int button);
+void queue_input_at(InputQueue &queue, uint32_t due, InputKind kind, int button);
 
 // Takes the input at the queue's head into *input; false when the queue is empty, or (for
 // take_due_input) when the head's time has not come by now.
 bool take_input(InputQueue &queue, Input *input);
-bool take_due_input(InputQueue &queue, Uint32 now, Input *input);
+bool take_due_input(InputQueue &queue, uint32_t now, Input *input);
 
 void clear_inputs(InputQueue &queue);
 

@@ -2,7 +2,7 @@
 // indices, and the keys that toggle fullscreen.
 #include "keymap.h"
 
-#include "platform.h"
+#include "game_words.h"
 
 struct KeyButton {
     SDLKey key;

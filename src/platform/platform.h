@@ -1,37 +1,16 @@
-// The console's pad, the system's start-up, the clock and the launcher, as the rest of the program
-// sees them.
+// The platform as the rest of the program sees it: the system's start-up and the video mode, the
+// console's pad and the screen's click regions, the clock, the program's end and the launcher.
 #ifndef CROSSINGS_PLATFORM_H
 #define CROSSINGS_PLATFORM_H
 
-#include "buttons.h"
+#include "game_words.h"
 
-#include <SDL.h>
+#include <stdint.h>
 
-// What the player did, as every screen reads it: a pad button pressed or let go (a click on a
-// screen's place comes as its button), or a request to end the program (closing the window,
-// Ctrl-C, SIGTERM).
-enum InputKind { INPUT_PRESS, INPUT_RELEASE, INPUT_QUIT };
+// The display surface that open_video_mode hands to the presentation services.
+struct SDL_Surface;
 
-struct Input {
-    InputKind kind;
-    // The pad button of a press or a release; -1 for a quit request.
-    int button;
-};
-
-// A part of the 320x240 screen that a left click or a tap turns into a pad button's press and
-// release.
-struct ClickRegion {
-    int x;
-    int y;
-    int w;
-    int h;
-    int button;
-};
-
-// At most this many regions are kept; the rest of a longer list is ignored.
-static const int MAX_CLICK_REGIONS = 8;
-
-// Starts SDL's timer, audio, video and joystick, after the driver's own settings. When no video
+// Starts SDL's timer, audio, video and joystick, after the host's own settings. When no video
 // driver is named in SDL_VIDEODRIVER, a driver that SDL falls back on for want of a display (its
 // text-mode ones, SDL 2's offscreen one under sdl12-compat) counts as no display. Returns 0, or
 // -1 when SDL does not start (without a sound device, it starts without audio).
@@ -62,20 +41,14 @@ void forget_input();
 // the hand-over belonged to the screen before and are dropped at once.
 void set_click_regions(const ClickRegion *regions, int count);
 
-// Tells the driver whether a game runs unpaused, so that a press of Start would pause it: the game
-// sets it from its start to its end, except inside the pause. A browser presses Start for the
-// player when the page is hidden, the desktop when the window is minimised.
+// Tells the platform whether a game runs unpaused, so that a press of Start would pause it: the
+// game sets it from its start to its end, except inside the pause. A browser presses Start for
+// the player when the page is hidden, the desktop when the window is minimised.
 void set_pausable(bool pausable);
 
-// Tell the driver of each sprite the screen draws, with its top-left corner at (x, y), and of
-// each one it releases. The headless driver keeps a record of them for the tests, which see what
-// a frame draws outside the screen too; the others do nothing.
-void sprite_drawn(const SDL_Surface *sprite, int x, int y);
-void sprite_released(const SDL_Surface *sprite);
-
 // Milliseconds since start-up, wrapping at 32 bits.
-Uint32 get_ticks();
-void sleep_ms(Uint32 ms);
+uint32_t get_ticks();
+void sleep_ms(uint32_t ms);
 
 // Keeps the program's end, which a screen that reads a quit request runs through end_program.
 void set_quit_handler(void (*handler)());

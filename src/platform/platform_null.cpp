@@ -1,26 +1,27 @@
-// The headless platform driver for tests and benchmarks: a scripted pad, a fake clock that
-// moves only when slept on, and no launcher.
+// The headless host of the tests and benchmarks: a scripted pad, a fake clock that moves only
+// when slept on, a record of the sprites the screen draws and releases, no window of its own and
+// no launcher.
 #include "platform_null.h"
 
-#include "buttons.h"
 #include "click_regions.h"
-#include "driver.h"
+#include "host.h"
 #include "input_queue.h"
-#include "platform.h"
+
+#include <limits.h>
 
 // The driver's own state: the scripted pad's inputs, the buttons the pad holds after the inputs
 // taken so far, the fake millisecond clock, and the record of the screen's sprite calls.
 static InputQueue script;
 static bool held[BUTTON_COUNT];
-static Uint32 fakeTicks = 0;
+static uint32_t fakeTicks = 0;
 static SpriteCall spriteCalls[SPRITE_CALL_RECORD];
 static int spriteCallCount = 0;
 
-void null_set_ticks(Uint32 ticks) {
+void null_set_ticks(uint32_t ticks) {
     fakeTicks = ticks;
 }
 
-void null_push_button_at(Uint32 ticks, int button, bool down) {
+void null_push_button_at(uint32_t ticks, int button, bool down) {
     queue_input_at(script, ticks, down ? INPUT_PRESS : INPUT_RELEASE, button);
 }
 
@@ -32,7 +33,7 @@ void null_click(int x, int y) {
     queue_click(script, x, y);
 }
 
-void set_up_platform() {}
+void set_up_host() {}
 
 void open_pad() {}
 
@@ -75,11 +76,11 @@ void set_click_regions(const ClickRegion *regions, int count) {
 
 void set_pausable(bool) {}
 
-Uint32 get_ticks() {
+uint32_t get_ticks() {
     return fakeTicks;
 }
 
-void sleep_ms(Uint32 ms) {
+void sleep_ms(uint32_t ms) {
     fakeTicks += ms;
 }
 
@@ -91,7 +92,10 @@ static void record_sprite_call(const SDL_Surface *sprite, bool released, int x, 
         call.x = x;
         call.y = y;
     }
-    spriteCallCount++;
+    // A run that never clears the record (a benchmark, a soak) keeps counting without overflow.
+    if (spriteCallCount < INT_MAX) {
+        spriteCallCount++;
+    }
 }
 
 void sprite_drawn(const SDL_Surface *sprite, int x, int y) {

@@ -2,9 +2,11 @@
 #ifndef CROSSINGS_PLATFORM_NULL_H
 #define CROSSINGS_PLATFORM_NULL_H
 
-#include <SDL.h>
+#include <stdint.h>
 
-void null_set_ticks(Uint32 ticks);
+struct SDL_Surface;
+
+void null_set_ticks(uint32_t ticks);
 
 // Queues a joystick button press or release as the pad would report it, to come next after
 // the events queued before it.
@@ -12,7 +14,7 @@ void null_push_button(int button, bool down);
 
 // The same, but the event does not come before the fake clock reads ticks: the press or release
 // happens then. Events still come in the order they were queued.
-void null_push_button_at(Uint32 ticks, int button, bool down);
+void null_push_button_at(uint32_t ticks, int button, bool down);
 
 // Queues what a left click at the screen point (x, y) gives: the press and release of the button
 // of the click region there, or nothing.

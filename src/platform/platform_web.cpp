@@ -1,17 +1,17 @@
-// The browser's platform driver: keys and clicks on the page's canvas, touches on the picture and
-// the page's own controls, a gamepad in the browser's standard layout, the page's fullscreen, a
-// clock whose sleeps hand the page back to the browser, the pause when the page is hidden, and
-// the page's closing state in place of the console's launcher.
+// The browser host: keys and clicks on the page's canvas through the SDL hosts' event switch,
+// touches on the picture and the page's own controls, a gamepad in the browser's standard layout,
+// the page's fullscreen, a clock whose sleeps hand the page back to the browser, the pause when
+// the page is hidden, and the page's closing state in place of the console's launcher.
 #include "click_regions.h"
-#include "driver.h"
+#include "host.h"
 #include "input_queue.h"
 #include "keymap.h"
-#include "platform.h"
+#include "sdl_events.h"
 #include "web_input.h"
 
 #include <stdio.h>
 
-// The driver's own state: inputs made and not yet handed out; the buttons the gamepad held at the
+// The host's own state: inputs made and not yet handed out; the buttons the gamepad held at the
 // last look; whether Start would pause now.
 static InputQueue pending;
 static bool padHeld[BUTTON_COUNT] = {false};
@@ -25,7 +25,7 @@ int web_pad_pressed();
 int web_page_hidden();
 // The page's monotonic clock in whole milliseconds, and a sleep of ms milliseconds on it while
 // the browser runs the page (without the 4 ms that browsers make of timers set from timers).
-Uint32 web_ticks();
+uint32_t web_ticks();
 void web_sleep(int ms);
 void web_toggle_fullscreen();
 void web_show_goodbye();
@@ -50,8 +50,9 @@ void set_pausable(bool value) {
     web_show_pausable(value ? 1 : 0);
 }
 
-void set_up_platform() {}
+void set_up_host() {}
 
+// The browser's SDL opens no joystick: the page reads the gamepad (queue_pad_changes).
 void open_pad() {}
 
 // Queues what the gamepad changed since the last look: releases first, then presses, so that
@@ -69,15 +70,6 @@ static void queue_pad_changes() {
             queue_input(pending, INPUT_PRESS, button);
         }
         padHeld[button] = held[button];
-    }
-}
-
-// A key as the desktop's pad button; F11 and Alt+Enter turn the page's fullscreen on or off.
-static void translate_key(const SDL_Event &event) {
-    bool down = event.type == SDL_KEYDOWN;
-    SDLKey key = browser_key(static_cast<SDLKey>(event.key.keysym.sym));
-    if (queue_key(pending, key, static_cast<SDLMod>(event.key.keysym.mod), down) && down) {
-        web_toggle_fullscreen();
     }
 }
 
@@ -103,25 +95,11 @@ static bool translate_page_press() {
     return true;
 }
 
-// Queues the pad buttons that one event of the browser's SDL stands for; the game sees no
-// other event.
-static void translate_event(const SDL_Event &event) {
-    switch (event.type) {
-    case SDL_QUIT:
-        queue_input(pending, INPUT_QUIT, -1);
-        break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP:
-        translate_key(event);
-        break;
-    case SDL_MOUSEBUTTONDOWN:
-        // A left click on a click region: the press of its button, then its release.
-        if (event.button.button == SDL_BUTTON_LEFT) {
-            queue_click(pending, event.button.x, event.button.y);
-        }
-        break;
-    default:
-        break;
+// The browser's SDL passes some keys on by the browser's own codes; they are given the
+// desktop's names before the event switch reads them.
+static void name_browser_key(SDL_Event &event) {
+    if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+        event.key.keysym.sym = browser_key(static_cast<SDLKey>(event.key.keysym.sym));
     }
 }
 
@@ -139,7 +117,8 @@ int poll_event(Input *input) {
     web_limit_events(BROWSER_EVENT_LIMIT);
     SDL_Event raw;
     while (pending.count == 0 && SDL_PollEvent(&raw)) {
-        translate_event(raw);
+        name_browser_key(raw);
+        translate_event(pending, raw);
     }
     return take_input(pending, input) ? 1 : 0;
 }
@@ -168,11 +147,11 @@ void set_click_regions(const ClickRegion *regions, int count) {
     }
 }
 
-Uint32 get_ticks() {
+uint32_t get_ticks() {
     return web_ticks();
 }
 
-void sleep_ms(Uint32 ms) {
+void sleep_ms(uint32_t ms) {
     web_sleep(static_cast<int>(ms));
 }
 
@@ -187,6 +166,15 @@ void set_up_window(int, int) {
 void video_mode_refused() {}
 
 void video_mode_opened() {}
+
+void toggle_fullscreen() {
+    web_toggle_fullscreen();
+}
+
+// The pointer over the page's canvas stays as the video mode left it.
+bool pointer_follows_mouse() {
+    return false;
+}
 
 void run_console_launcher() {
     fflush(stdout);

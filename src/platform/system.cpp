@@ -1,7 +1,6 @@
-// SDL's start-up and shut-down for every platform driver: SDL itself with a check that it found a
-// display, the video mode and the cursor.
-#include "driver.h"
-#include "platform.h"
+// SDL's start-up and shut-down for every host: SDL itself, after the host's own settings, with a
+// check that it found a display, the video mode in the host's window and the cursor.
+#include "host.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -96,7 +95,7 @@ static int start_sdl_on_a_display() {
 }
 
 int start_system() {
-    set_up_platform();
+    set_up_host();
     return video_driver_named() ? start_sdl() : start_sdl_on_a_display();
 }
 

@@ -3,7 +3,6 @@
 #include "web_input.h"
 
 #include "keymap.h"
-#include "platform.h"
 
 // Each standard-layout button's place in SDL 2's game-controller order (-1: the triggers, which
 // do nothing, as on the desktop).

@@ -4,7 +4,7 @@
 #ifndef CROSSINGS_WEB_INPUT_H
 #define CROSSINGS_WEB_INPUT_H
 
-#include "platform.h"
+#include "game_words.h"
 
 #include <SDL.h>
 #include <stdint.h>
@@ -21,10 +21,6 @@ void mark_standard_pad(uint32_t pressed, bool *held);
 // The desktop's key for a key code of the browser's: the main keyboard's = and - come through
 // as the browser numbers them (187 and 189); every other code stays as it is.
 SDLKey browser_key(SDLKey key);
-
-// How far from a region's centre, in screen pixels, a touch off every region still takes it:
-// the largest whole radius at which the circles of two junctions 55 pixels apart stay apart.
-static const int TOUCH_RADIUS = 27;
 
 // The button of the region that a touch on the screen pixel (x, y) lands on or, off every
 // region, of the region whose centre is nearest and at most TOUCH_RADIUS away; -1 when there is

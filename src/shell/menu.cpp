@@ -20,6 +20,11 @@ static const ClickRegion MENU_ROWS[] = {
 };
 static const int MENU_ROW_COUNT = sizeof MENU_ROWS / sizeof MENU_ROWS[0];
 
+int menu_rows(const ClickRegion **rows) {
+    *rows = MENU_ROWS;
+    return MENU_ROW_COUNT;
+}
+
 int run_menu(int lastScore) {
     int done = 0;
     int quit = 0;

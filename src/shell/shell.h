@@ -2,6 +2,8 @@
 #ifndef CROSSINGS_SHELL_H
 #define CROSSINGS_SHELL_H
 
+#include "game_words.h"
+
 // Called by main before anything else: ignores SIGPIPE, so a reader of standard output that
 // goes away stops nothing, and opens /dev/null onto whichever of standard input, output and
 // error is closed, so that nothing opened later (SDL's X connection) takes its place.
@@ -30,5 +32,9 @@ void show_splash();
 // Shows the menu (with lastScore when it is above 0) and waits for a choice:
 // returns MODE_TIMED, MODE_LIVES or -1 for quit.
 int run_menu(int lastScore);
+
+// Points *rows at the menu's rows, which it hands over as click regions (the timed game, the
+// lives game, quit), and returns how many there are.
+int menu_rows(const ClickRegion **rows);
 
 #endif

@@ -35,12 +35,11 @@ int init_sdl() {
 }
 
 int create_screen() {
-    SDL_Surface *surface = open_video_mode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_DEPTH);
-    if (surface == NULL) {
+    set_screen(open_video_mode(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_DEPTH));
+    if (get_screen() == NULL) {
         puts("Error creating screen");
         return -1;
     }
-    set_screen(surface);
     return 0;
 }
 

@@ -159,8 +159,9 @@ def play(program, pads):
     # A second pad comes: the game opens its pads afresh, the first one still acts.
     pads.send("attach")
     pause_and_resume(pads, 0, program)
-    # The first goes: the second is the game's pad now.
+    # The first goes: the second is the game's pad now, once the game has opened it.
     pads.send("detach 0")
+    pads.send("await 1")
     pause_and_resume(pads, 1, program)
     print("     the pad plugged in while the game ran pauses and resumes it", flush=True)
 

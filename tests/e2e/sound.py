@@ -21,8 +21,9 @@ SILENT = 2.0
 SOUNDING = 300.0
 # Each game's tune is kept for its first REFERENCE_S seconds; each game's level is compared with
 # the full-level game's over COMPARE_S seconds of the same stretch of the tune, from EARLIEST_S
-# after the music's first sample or, where the volume keys of either game came later, a little
-# after them.
+# after the music's first sample or, where the game's volume keys came later, a little after them.
+# The full-level game starts at the full volume, with no keys of its own, so its tune is at that
+# level from its first sample, as in the stretch the tolerance below was measured on.
 REFERENCE_S = 8.0
 COMPARE_S = 2.0
 EARLIEST_S = 1.0
@@ -40,14 +41,16 @@ START_VOLUME = 64
 FULL_VOLUME = 128
 
 # One game per row: the volume keys pressed as soon as it is set up, and the music's level that
-# must follow; the last game, at the full level, is the one the others are measured against.
+# must follow (None: not measured); the last game, at the full level that the game before it set,
+# is the one the others are measured against.
 GAMES = [
     {"name": "music at the start volume", "keys": [], "level": START_VOLUME},
     {"name": "volume up from 64, the keys in the pause before dropped", "keys": ["plus"],
      "level": 74},
     {"name": "volume down twice from 74", "keys": ["minus", "minus"], "level": 54},
     {"name": "volume up eight times from 54, to the full level", "keys": ["plus"] * 8,
-     "level": FULL_VOLUME},
+     "level": None},
+    {"name": "music at the full volume", "keys": [], "level": FULL_VOLUME},
 ]
 
 
@@ -117,6 +120,17 @@ def wait_recorded(recording, position):
     return position
 
 
+def wait_quiet(recording):
+    """Waits until the last fifth of a second recorded is silent (the game before has ended and
+    its music has been written out); returns the stream position then."""
+    def quiet():
+        end = recording.mark()
+        return end if end > frames(0.2) and recording.rms(end - frames(0.2), end) < SILENT else None
+    end = h.wait_until(quiet, h.WAIT_S)
+    assert end is not None, "the music went on after the game"
+    return end
+
+
 def session(_case):
     with h.temp_dir("crossings-sound-") as tmp, h.XServer() as x:
         recording = Recording(os.path.join(tmp, "mix.raw"))
@@ -144,26 +158,33 @@ def session(_case):
             # keys had been taken.
             played = []
             for game in GAMES:
-                before = recording.mark()
+                before = wait_quiet(recording)
                 h.start_game(program, "b", MENU)
                 if game["keys"]:
                     program.key(*game["keys"])
+                if game["level"] is None:
+                    # Escape comes after the keys, which the game takes first.
+                    program.key("Escape")
+                    continue
                 pressed = recording.mark()
                 music = h.wait_until(lambda: recording.first_sound(before, recording.mark()),
                                      h.WAIT_S)
                 assert music is not None, f"{game['name']}: no music in the game"
-                wait_recorded(recording, music + frames(REFERENCE_S))
                 keys_taken = pressed - music + frames(KEYS_TAKEN_S) if game["keys"] else 0
                 played.append((game, music, keys_taken))
+                # The full-level game's tune is kept for as long as any other game's stretch.
+                last = game is GAMES[-1]
+                wait_recorded(recording, music + (frames(REFERENCE_S) if last else max(
+                    frames(EARLIEST_S), keys_taken) + frames(COMPARE_S)))
                 if len(played) == 1:
                     level = recording.rms(music + frames(EARLIEST_S),
                                           music + frames(EARLIEST_S + COMPARE_S))
                     assert level > SOUNDING, f"music level {level:.1f} in the game"
                     check_pause(program, recording)
                 program.key("Escape")
-            _, reference, reference_keys = played[-1]
+            _, reference, _ = played[-1]
             for game, music, keys_taken in played[:-1]:
-                start = max(frames(EARLIEST_S), keys_taken, reference_keys)
+                start = max(frames(EARLIEST_S), keys_taken)
                 assert start + frames(COMPARE_S) <= frames(REFERENCE_S), (
                     f"the volume keys came {start / RATE:.1f} s into the tune, past "
                     f"{REFERENCE_S - COMPARE_S} s")

@@ -1,6 +1,6 @@
 """The real program in bad surroundings: every data file missing, cut short, full of random bytes,
-a directory or a FIFO in turn; a picture claiming 16000x16000 pixels; jingles at rates and channel
-counts SDL cannot convert; jingles, music and a font of hundreds of MiB; no data directory at all;
+a directory or a FIFO in turn; music that crashed the mixer or kept its file open; a picture
+claiming 16000x16000 pixels; jingles at rates and channel counts SDL cannot convert; jingles, music and a font of hundreds of MiB; no data directory at all;
 no sound device; no usable video driver; no display; standard output a pipe that closes early, or
 closed from the start. Where it can start it must get through the splash, a game and the menu,
 playing frames, and exit with status 0; where it cannot, it must say "Init error" and exit with
@@ -138,6 +138,20 @@ def sparse_tail(size_mib):
     return spoil
 
 
+REGRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fuzz",
+                           "regressions")
+
+
+def kept_input(kind, name):
+    """A spoil that puts the fuzzers' kept input of that kind and name in the file's place."""
+
+    def spoil(path):
+        shutil.copyfile(os.path.join(REGRESSIONS, kind, name), path)
+
+    spoil.__name__ = name
+    return spoil
+
+
 def refused(name):
     return f"crossings: cannot load data/{name}"
 
@@ -166,6 +180,13 @@ CASES = (
     # 1 GiB) or held a GB for the whole run (64 MiB).
     + [{"name": f"jingle of {size} MiB", "file": JINGLE, "spoil": long_jingle(size),
         "stderr": refused(JINGLE), "memory": True} for size in (64, 300, 1024)]
+    # The mixer crashed on these as music (a first chunk other than "fmt " freed twice, rates
+    # and channels its conversion cannot take) or kept the file open (under 12 bytes).
+    + [{"name": f"music {name}", "file": MUSIC, "spoil": kept_input("music", name),
+        "stderr": refused(MUSIC)}
+       for name in ("wav-junk-first.wav", "wav-0-hz.wav", "wav-1-hz.wav", "wav-0-channels.wav",
+                    "aiff-0-hz.aiff", "aiff-1-hz.aiff", "aiff-0-channels.aiff", "empty",
+                    "11-bytes")]
     + [{"name": f"{size} MiB {name}", "file": name, "spoil": sparse_tail(size),
         "stderr": refused(name) if name == MUSIC else None, "memory": True}
        for size, name in ((300, MUSIC), (300, FONT))]

@@ -161,6 +161,8 @@ def check_hidden_page(page):
 
 def check_volume_controls(page):
     volume = web.wait_for("the music", lambda: music_volume(page))
+    # The game's sound starts at its master volume, 64 of the mixer's 128.
+    assert abs(volume - 64 / 128) < 1e-6, f"the music starts at {volume}, not at half volume"
     page.tap_element("volume-down")
     web.wait_for("Volume down to lower the music", lambda: music_volume(page) < volume,
                  timeout=5)

@@ -1,0 +1,218 @@
+// The one event switch of the SDL hosts: keys, the pad as joystick 0, clicks and the quit
+// request as the game's inputs, and the mouse pointer, the window's exposure and its minimising.
+#include "sdl_events.h"
+
+#include "host.h"
+#include "keymap.h"
+
+static const Uint32 POINTER_IDLE_MS = 2000;
+
+// The switch's own state: the pad's layout; the stick position that the hat or the d-pad
+// holds; the pointer, which after a fullscreen toggle settles until the mouse really moves;
+// and whether the window is minimised.
+static bool padIsController = false;
+static Uint8 dpadHat = SDL_HAT_CENTERED;
+static int stickButton = -1;
+static bool pointerShown = false;
+static bool pointerSettling = false;
+static Uint32 lastMotion = 0;
+static bool windowIconified = false;
+
+void set_pad_layout(bool controller) {
+    padIsController = controller;
+}
+
+bool window_minimised() {
+    return windowIconified;
+}
+
+static void show_pointer() {
+    if (!pointer_follows_mouse()) {
+        return;
+    }
+    lastMotion = SDL_GetTicks();
+    if (!pointerShown) {
+        SDL_ShowCursor(SDL_ENABLE);
+        pointerShown = true;
+    }
+}
+
+static void hide_pointer() {
+    if (pointerShown) {
+        SDL_ShowCursor(SDL_DISABLE);
+        pointerShown = false;
+    }
+}
+
+// A motion that moved nothing while the pointer settles after a fullscreen toggle is SDL putting
+// the pointer at its old place in the window into the new one (sdl12-compat takes it as a place
+// on the screen); only a real movement shows the pointer again, where it is.
+static void pointer_moved(const SDL_MouseMotionEvent &motion) {
+    if (pointerSettling && motion.xrel == 0 && motion.yrel == 0) {
+        return;
+    }
+    pointerSettling = false;
+    show_pointer();
+}
+
+void hide_idle_pointer() {
+    if (pointerShown && SDL_GetTicks() - lastMotion >= POINTER_IDLE_MS) {
+        hide_pointer();
+    }
+}
+
+// The console button a button of the pad stands for (-1: none); a d-pad button gives its hat
+// direction in *dpad instead.
+static int pad_button(int raw, Uint8 *dpad) {
+    *dpad = 0;
+    if (!padIsController) {
+        return raw;
+    }
+    *dpad = controller_to_dpad(raw);
+    return controller_to_button(raw);
+}
+
+// Moves the stick to a new position (-1: centre): queues the release of the old one, then the
+// press of the new one; nothing when the position stays.
+static void move_stick(InputQueue &queue, int button) {
+    if (button == stickButton) {
+        return;
+    }
+    if (stickButton >= 0) {
+        queue_input(queue, INPUT_RELEASE, stickButton);
+    }
+    stickButton = button;
+    if (button >= 0) {
+        queue_input(queue, INPUT_PRESS, button);
+    }
+}
+
+void release_stick(InputQueue &queue) {
+    dpadHat = SDL_HAT_CENTERED;
+    move_stick(queue, -1);
+}
+
+static void translate_key(InputQueue &queue, const SDL_KeyboardEvent &key) {
+    bool down = key.type == SDL_KEYDOWN;
+    if (down) {
+        hide_pointer();
+    }
+    if (queue_key(queue, static_cast<SDLKey>(key.keysym.sym), static_cast<SDLMod>(key.keysym.mod),
+                  down) &&
+        down) {
+        toggle_fullscreen();
+        pointerSettling = true;
+    }
+}
+
+static void move_dpad(const SDL_JoyButtonEvent &event, Uint8 dpad) {
+    bool down = event.type == SDL_JOYBUTTONDOWN;
+    dpadHat = static_cast<Uint8>(down ? dpadHat | dpad : dpadHat & ~dpad);
+}
+
+// A hat's move comes as one event per d-pad button that changed; takes the rest of the move
+// from the head of the queue, so that leaving a diagonal is no press of a straight position.
+static void take_rest_of_dpad_move() {
+    SDL_Event next;
+    while (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_ALLEVENTS) == 1 &&
+           (next.type == SDL_JOYBUTTONDOWN || next.type == SDL_JOYBUTTONUP)) {
+        Uint8 dpad = 0;
+        pad_button(next.jbutton.button, &dpad);
+        if (dpad == 0) {
+            return;
+        }
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_ALLEVENTS);
+        move_dpad(next.jbutton, dpad);
+    }
+}
+
+static void translate_pad_button(InputQueue &queue, const SDL_JoyButtonEvent &event) {
+    bool down = event.type == SDL_JOYBUTTONDOWN;
+    if (down) {
+        hide_pointer();
+    }
+    Uint8 dpad = 0;
+    int button = pad_button(event.button, &dpad);
+    if (dpad != 0) {
+        move_dpad(event, dpad);
+        take_rest_of_dpad_move();
+        move_stick(queue, hat_to_button(dpadHat));
+    } else if (button >= 0) {
+        queue_input(queue, down ? INPUT_PRESS : INPUT_RELEASE, button);
+    }
+}
+
+// Shows the last frame again where the window lost it (uncovered, resized, fullscreen toggled);
+// a double-buffered screen keeps its own pages.
+static void show_last_frame() {
+    SDL_Surface *surface = SDL_GetVideoSurface();
+    if (surface != NULL && (surface->flags & SDL_DOUBLEBUF) == 0) {
+        SDL_UpdateRect(surface, 0, 0, 0, 0);
+    }
+}
+
+void translate_event(InputQueue &queue, const SDL_Event &event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        queue_input(queue, INPUT_QUIT, -1);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        translate_key(queue, event.key);
+        break;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+        translate_pad_button(queue, event.jbutton);
+        break;
+    case SDL_JOYHATMOTION:
+        if (event.jhat.value != SDL_HAT_CENTERED) {
+            hide_pointer();
+        }
+        move_stick(queue, hat_to_button(event.jhat.value));
+        break;
+    case SDL_MOUSEMOTION:
+        pointer_moved(event.motion);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        // A left click or a tap on a click region: the press of its button, then its release.
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            queue_click(queue, event.button.x, event.button.y);
+        }
+        break;
+    case SDL_VIDEOEXPOSE:
+        show_last_frame();
+        break;
+    case SDL_ACTIVEEVENT:
+        // SDL_APPACTIVE goes when the window is minimised and comes back when it is restored.
+        if ((event.active.state & SDL_APPACTIVE) != 0) {
+            windowIconified = event.active.gain == 0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void mark_held_pad_buttons(SDL_Joystick *pad, bool *held) {
+    if (pad == NULL) {
+        return;
+    }
+    dpadHat = SDL_HAT_CENTERED;
+    Uint8 hat = SDL_JoystickNumHats(pad) > 0 ? SDL_JoystickGetHat(pad, 0) : SDL_HAT_CENTERED;
+    int count = SDL_JoystickNumButtons(pad);
+    for (int raw = 0; raw < count; raw++) {
+        if (!SDL_JoystickGetButton(pad, raw)) {
+            continue;
+        }
+        Uint8 dpad = 0;
+        int button = pad_button(raw, &dpad);
+        dpadHat = static_cast<Uint8>(dpadHat | dpad);
+        if (button >= 0 && button < BUTTON_COUNT) {
+            held[button] = true;
+        }
+    }
+    stickButton = hat_to_button(static_cast<Uint8>(hat | dpadHat));
+    if (stickButton >= 0) {
+        held[stickButton] = true;
+    }
+}
