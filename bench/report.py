@@ -110,6 +110,11 @@ def main():
     web_game = values(results / "web_pacing.txt", "web_game_seconds")
     web_fps = values(results / "web_pacing.txt", "web_fps_10s")
     web_sleep = values(results / "web_pacing.txt", "web_sleep_1_ms")
+    web_fps_game = values(results / "web_pacing.txt", "web_fps_game")
+    native_beside = values(results / "web_pacing.txt", "native_game_seconds")
+    web_over_native = [web - native for web, native in zip(web_game, native_beside)]
+    web_busy = {key: values(results / "web_pacing.txt", "web_" + key)
+                for key in ("game_busy", "game_script", "menu_busy", "menu_script")}
     lighthouse = {name: values(results / "web_lighthouse.txt", "lighthouse_" + key)
                   for name, key in (("performance", "performance"),
                                     ("accessibility", "accessibility"),
@@ -174,11 +179,31 @@ def main():
               lambda ms: f"{ms:.1f} ms", "for finding the cost", None))
     print(row("the web page in headless Chromium: a timed game's real duration, 2400 frames",
               web_game, lambda s: f"{s:.2f} s ({100 * (s - 60) / 60:+.2f} %)",
-              "within 2 % of 60 s", lambda s: abs(s - 60) <= 1.2, lambda s: f"{s:.2f} s"))
+              "within 1 % of 60 s", lambda s: abs(s - 60) <= 0.6, lambda s: f"{s:.2f} s"))
+    print(row("… the native paced game run beside it (same runs)", native_beside,
+              lambda s: f"{s:.2f} s ({100 * (s - 60) / 60:+.2f} %)", "reported", None,
+              lambda s: f"{s:.2f} s"))
+    print(row("… the web game's length less the native one's, run by run", web_over_native,
+              lambda s: f"{s:+.3f} s", "≤ 0", lambda s: s <= 0, lambda s: f"{s:+.3f} s"))
+    print(row("… its frame rate over the whole game", web_fps_game,
+              lambda f: f"{f:.2f} frames/s", "40 ± 0.5", lambda f: abs(f - 40) <= 0.5,
+              lambda f: f"{f:.2f}"))
     print(row("… its frame rate over the game's first 10 s", web_fps,
               lambda f: f"{f:.2f} frames/s", "40 ± 1", lambda f: abs(f - 40) <= 1,
               lambda f: f"{f:.2f}"))
-    print(row("… the real length of the browser driver's 1 ms sleep", web_sleep,
+    print(row("… the main thread busy during the game (Chromium's TaskDuration over 20 s)",
+              web_busy["game_busy"], lambda p: f"{p:.2f} %", "≤ 8 %", lambda p: p <= 8,
+              lambda p: f"{p:.2f} %"))
+    print(row("… of it running script", web_busy["game_script"], lambda p: f"{p:.2f} %",
+              "for finding the cost", None, lambda p: f"{p:.2f} %"))
+    print(row("… the main thread busy while the menu waits (10 s)", web_busy["menu_busy"],
+              lambda p: f"{p:.2f} %", "≤ 2 %", lambda p: p <= 2, lambda p: f"{p:.2f} %"))
+    print(row("… of it running script", web_busy["menu_script"], lambda p: f"{p:.2f} %",
+              "for finding the cost", None, lambda p: f"{p:.2f} %"))
+    print(row("… the waiting menu's answer: the key B to the game's first frame, the game's "
+              "set-up included", values(results / "web_pacing.txt", "web_menu_answer_ms"),
+              lambda ms: f"{ms:.1f} ms", "reported", None))
+    print(row("… the real length of the browser's 1 ms timer", web_sleep,
               lambda ms: f"{ms:.3f} ms", "for finding the cost", None))
     for name, scores in lighthouse.items():
         target = 95 if name == "performance" else 100

@@ -41,9 +41,10 @@ FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # The web page: Debian's emscripten (with its packaged SDL and cache), the module's renderer and
 # the OGG encoder for the music, and fontTools to cut the font down; WEB_PACKAGES adds the
-# browser and driver the web tests use.
+# browsers and drivers the web tests use (Chromium's, and WebKitGTK's with its MiniBrowser).
 WEB_BUILD_PACKAGES=(emscripten openmpt123 vorbis-tools python3-fonttools fonts-dejavu-core cmake)
-WEB_PACKAGES=("${WEB_BUILD_PACKAGES[@]}" chromium chromium-driver python3-selenium)
+WEB_PACKAGES=("${WEB_BUILD_PACKAGES[@]}" chromium chromium-driver python3-selenium
+    webkit2gtk-driver)
 
 # build_web_page ROOT BUILD_DIR PAGE_DIR: configures BUILD_DIR with emscripten's CMake and builds
 # the page into PAGE_DIR. Emscripten's packaged cache serves its system libraries, so nothing is

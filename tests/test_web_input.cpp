@@ -143,13 +143,18 @@ TEST(WebTouch, JunctionWithinTheRadiusOfItsCentre) {
     expect_touches(tiles.data(), JUNCTIONS, cases);
 }
 
-TEST(WebTouch, RowsTakeTheirOwnPixelsFirst) {
+// The rows' centres are at y 194.5, 211.5 and 228.5, their centre lines from x 16.5 to 303.5.
+TEST(WebTouch, RowsTakeTouchesWithinTheirHeightOfTheirCentreLine) {
     const std::vector<TouchCase> cases = {
         {"the timed row's left end, far from its centre", 8, 186, BUTTON_B},
         {"the lives row's right end", 311, 219, BUTTON_Y},
         {"the quit row", 20, 230, BUTTON_SELECT},
         {"just above the timed row, under its centre", 160, 180, BUTTON_B},
-        {"above the timed row, far from its centre", 20, 180, -1},
+        {"above the timed row near its left end", 20, 180, BUTTON_B},
+        {"17 px above the timed row's centre", 160, 177, BUTTON_B},
+        {"18 px above it: too far", 160, 176, -1},
+        {"left of the timed row's end, within its height", 0, 194, BUTTON_B},
+        {"below the quit row, at the screen's foot", 160, 239, BUTTON_SELECT},
         {"the menu's top", 160, 40, -1},
     };
     const ClickRegion *rows = NULL;

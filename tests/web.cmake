@@ -1,7 +1,8 @@
 # The web page (label web): the browser driver's own logic without a browser (unit), the page
 # built with emscripten, and the page played in headless Chromium through Selenium: with keys,
 # a mouse and a pad, with a finger on a phone, offline and when it cannot load, and for a long
-# game's memory and a burst of keys. The page's tests skip when the page could not be built for
+# game's memory and a burst of keys; and in WebKitGTK under an Xvfb with keys, hidden and
+# offline. The page's tests skip when the page could not be built for
 # want of emscripten.
 crossings_gtest(test_web_input SOURCES test_web_input.cpp
                 LIBS crossings_web_input crossings_shell crossings_platform_null)
@@ -10,7 +11,7 @@ add_test(NAME web_build
          COMMAND ${CMAKE_SOURCE_DIR}/tests/web_build.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/web)
 set_tests_properties(web_build PROPERTIES LABELS web SKIP_RETURN_CODE 77 TIMEOUT 900
                                           PROCESSORS 2 FIXTURES_SETUP web_page)
-foreach(name IN ITEMS web_play web_phone web_offline web_soak web_page_files)
+foreach(name IN ITEMS web_play web_phone web_offline web_soak web_page_files web_webkit)
     add_test(NAME ${name} COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/${name}.py
                                   ${CMAKE_BINARY_DIR}/web/page)
     set_tests_properties(${name} PROPERTIES LABELS web SKIP_RETURN_CODE 77 TIMEOUT 300
@@ -18,7 +19,7 @@ foreach(name IN ITEMS web_play web_phone web_offline web_soak web_page_files)
 endforeach()
 # Each browser test keeps the browser to itself: the frame rate, the pause and the soak's figures
 # want the machine's time.
-set_tests_properties(web_play web_phone web_offline web_soak PROPERTIES PROCESSORS 2
+set_tests_properties(web_play web_phone web_offline web_soak web_webkit PROPERTIES PROCESSORS 2
                                                                    RESOURCE_LOCK web_browser)
 add_test(NAME web_script COMMAND ${CMAKE_SOURCE_DIR}/tests/web_script.sh ${CMAKE_SOURCE_DIR})
 set_tests_properties(web_script PROPERTIES LABELS web TIMEOUT 60)

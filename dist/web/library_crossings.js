@@ -1,7 +1,8 @@
 // The page's side of the game's browser drivers (src/platform/platform_web.cpp and
 // src/media/media_web.cpp), linked in with emcc --js-library: the gamepad, the page's state and
-// its own presses, a bound on the browser SDL's queue, a sleep that hands the page back to the
-// browser, and a count of the frames the game shows.
+// its own presses, a bound on the browser SDL's queue, the sleeps that hand the page back to the
+// browser (to a frame's millisecond, or until input comes), the question before a finger quits,
+// and a count of the frames the game shows.
 mergeInto(LibraryManager.library, {
   // The pressed buttons (1 << index) of the first gamepad in the browser's standard layout;
   // 0 without one.
@@ -35,40 +36,89 @@ mergeInto(LibraryManager.library, {
     return Math.floor(performance.now() - Module['ticksOrigin']);
   },
 
-  // The one sleep under way: its end on the page's clock, the game's wake-up, and the channel
-  // whose messages bring each timer's end back. One channel serves every sleep, so that a page
-  // that sleeps about a thousand times a second keeps no more listeners the longer it runs.
+  // The one sleep under way: its end on the page's clock, the game's wake-up, its kind, its
+  // timer, and the channel whose messages bring each timer's end back. One channel serves every
+  // sleep, so that the page keeps no more listeners the longer it runs.
   $crossingsSleep: {
     channel: null,
     end: 0,
     wakeUp: null,
-    // Wakes the game once the sleep's end has come; until then, sets a timer for the rest.
+    kind: 0,
+    timer: 0,
+    listening: false,
+    // Wakes the game once the sleep's end has come; until then, sets a timer for the rest. A
+    // frame's timer is set for the whole milliseconds left, and its last fraction of one passes
+    // by messages, so that the frame ends on its millisecond and not up to one later.
     check: function() {
+      clearTimeout(crossingsSleep.timer);
+      crossingsSleep.timer = 0;
+      if (!crossingsSleep.wakeUp) {
+        return;
+      }
       var left = crossingsSleep.end - performance.now();
       if (left <= 0) {
         var wakeUp = crossingsSleep.wakeUp;
         crossingsSleep.wakeUp = null;
         wakeUp();
+      } else if (crossingsSleep.kind == 1 /* SLEEP_FRAME */ && left < 1) {
+        crossingsSleep.post();
       } else {
-        setTimeout(crossingsSleep.post, Math.ceil(left));
+        crossingsSleep.timer = setTimeout(crossingsSleep.post,
+            crossingsSleep.kind == 1 ? Math.floor(left) : Math.ceil(left));
       }
+    },
+    padOnPage: function() {
+      var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+      for (var i = 0; i < pads.length; i++) {
+        if (pads[i] && pads[i].connected) {
+          return true;
+        }
+      }
+      return false;
     },
     post: function() {
       crossingsSleep.channel.port2.postMessage(0);
     },
+    // A key, a click, a press of the page's or a gamepad plugged in ends a wait for input, by a
+    // message, so that the browser's SDL has queued the event when the game looks.
+    inputCame: function() {
+      if (crossingsSleep.wakeUp && crossingsSleep.kind == 2 /* SLEEP_INPUT */) {
+        crossingsSleep.end = 0;
+        crossingsSleep.post();
+      }
+    },
+    listen: function() {
+      crossingsSleep.listening = true;
+      crossingsSleep.channel = new MessageChannel();
+      crossingsSleep.channel.port1.onmessage = crossingsSleep.check;
+      ['keydown', 'keyup', 'mousedown', 'mouseup', 'gamepadconnected'].forEach(function(type) {
+        window.addEventListener(type, crossingsSleep.inputCame, true);
+      });
+      Module['wakeForInput'] = crossingsSleep.inputCame;
+    },
   },
 
-  // Sleeps ms milliseconds of web_ticks' clock while the browser runs the page. Each timer's end
-  // comes back through a message: browsers hold a timer set from a timer to 4 ms at least, and
-  // the game's pacing sleeps 1 ms at a time, one sleep after the other.
-  web_sleep__deps: ['$crossingsSleep'],
-  web_sleep: function(ms) {
+  // Sleeps while the browser runs the page: a plain sleep (kind 0) ms milliseconds; a frame's
+  // (1) until web_ticks' clock has moved on ms from what it reads now; a wait for input (2)
+  // ms milliseconds with a gamepad on the page, whose buttons make no events, and otherwise
+  // until input comes, at most limitMs. Each timer's end comes back through a message: browsers
+  // hold a timer set from a timer to 4 ms at least.
+  web_sleep__deps: ['$crossingsSleep', 'web_ticks', '$SDL'],
+  web_sleep: function(ms, kind, limitMs) {
     Asyncify.handleSleep(function(wakeUp) {
-      if (!crossingsSleep.channel) {
-        crossingsSleep.channel = new MessageChannel();
-        crossingsSleep.channel.port1.onmessage = crossingsSleep.check;
+      if (!crossingsSleep.listening) {
+        crossingsSleep.listen();
       }
-      crossingsSleep.end = performance.now() + ms;
+      var now = performance.now();
+      if (kind == 1) {
+        crossingsSleep.end = Module['ticksOrigin'] + _web_ticks() + ms;
+      } else if (kind == 2 && !crossingsSleep.padOnPage() && SDL.events.length == 0 &&
+                 !(Module['pagePresses'] && Module['pagePresses'].length)) {
+        crossingsSleep.end = now + limitMs;
+      } else {
+        crossingsSleep.end = now + ms;
+      }
+      crossingsSleep.kind = kind;
       crossingsSleep.wakeUp = wakeUp;
       crossingsSleep.check();
     });
@@ -108,6 +158,12 @@ mergeInto(LibraryManager.library, {
   web_show_pausable: function(pausable) {
     if (typeof crossingsPage !== 'undefined') {
       crossingsPage.setPausable(pausable != 0);
+    }
+  },
+
+  web_ask_quit: function() {
+    if (typeof crossingsPage !== 'undefined') {
+      crossingsPage.askToQuit();
     }
   },
 

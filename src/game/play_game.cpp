@@ -91,10 +91,13 @@ void draw_status_line(GameState &game) {
     draw_text(STATUS_X, STATUS_Y, game.statusText, STATUS_RED, STATUS_GREEN, STATUS_BLUE);
 }
 
-// Sleeps a millisecond at a time until the frame has taken FRAME_MS since its start time.
+// Sleeps until the frame has taken FRAME_MS since its start time: one sleep for what is left,
+// and another only when the clock says that one woke early.
 void wait_for_frame_end(const GameState &game) {
-    while (static_cast<uint32_t>(get_ticks() - game.frameStart) <= PACING_WAIT_MS) {
-        sleep_ms(1);
+    uint32_t elapsed = static_cast<uint32_t>(get_ticks() - game.frameStart);
+    while (elapsed <= PACING_WAIT_MS) {
+        sleep_ms(static_cast<uint32_t>(FRAME_MS) - elapsed);
+        elapsed = static_cast<uint32_t>(get_ticks() - game.frameStart);
     }
 }
 

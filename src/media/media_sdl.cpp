@@ -12,6 +12,16 @@ SDL_Surface *make_sprite(SDL_Surface *loaded) {
     return sprite;
 }
 
+SDL_Surface *render_text(TTF_Font *font, const char *text, SDL_Color colour) {
+    return TTF_RenderText_Solid(font, text, colour);
+}
+
+void release_text(SDL_Surface *rendered) {
+    SDL_FreeSurface(rendered);
+}
+
+void forget_text(TTF_Font *) {}
+
 bool mixer_is_open() {
     return Mix_QuerySpec(NULL, NULL, NULL) != 0;
 }

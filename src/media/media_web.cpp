@@ -8,6 +8,17 @@
 #include <string.h>
 
 static const int MUSIC_PATH_SIZE = 256;
+// Lines as long as the status line's, and longer, are kept.
+static const int KEPT_TEXT_SIZE = 64;
+
+// The last line rendered, kept while the same font draws it again in the same colour.
+struct KeptText {
+    TTF_Font *font;
+    char text[KEPT_TEXT_SIZE];
+    SDL_Color colour;
+    SDL_Surface *rendered;
+};
+static KeptText keptText = {NULL, "", {0, 0, 0, 0}, NULL};
 
 // The page's side, in dist/web/library_crossings.js: whether the browser's mixer has its audio
 // context.
@@ -32,6 +43,39 @@ SDL_Surface *make_sprite(SDL_Surface *loaded) {
     }
     SDL_UnlockSurface(sprite);
     return sprite;
+}
+
+// The status line changes once a second or when a car scores, and is drawn 40 times a second.
+SDL_Surface *render_text(TTF_Font *font, const char *text, SDL_Color colour) {
+    const SDL_Color &kept = keptText.colour;
+    if (keptText.rendered != NULL && keptText.font == font && kept.r == colour.r &&
+        kept.g == colour.g && kept.b == colour.b && strcmp(keptText.text, text) == 0) {
+        return keptText.rendered;
+    }
+    SDL_Surface *rendered = TTF_RenderText_Solid(font, text, colour);
+    if (rendered == NULL || strlen(text) >= sizeof keptText.text) {
+        return rendered;
+    }
+    forget_text(keptText.font);
+    keptText.font = font;
+    memcpy(keptText.text, text, strlen(text) + 1);
+    keptText.colour = colour;
+    keptText.rendered = rendered;
+    return rendered;
+}
+
+void release_text(SDL_Surface *rendered) {
+    if (rendered != keptText.rendered) {
+        SDL_FreeSurface(rendered);
+    }
+}
+
+void forget_text(TTF_Font *font) {
+    if (keptText.font == font && keptText.rendered != NULL) {
+        SDL_FreeSurface(keptText.rendered);
+        keptText.rendered = NULL;
+        keptText.font = NULL;
+    }
 }
 
 bool mixer_is_open() {

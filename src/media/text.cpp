@@ -2,6 +2,7 @@
 #include "text.h"
 
 #include "data_file.h"
+#include "media_host.h"
 #include "screen.h"
 
 #include <stdio.h>
@@ -23,6 +24,7 @@ void open_font(int pointSize) {
 
 void close_font() {
     if (currentFont != NULL) {
+        forget_text(currentFont);
         TTF_CloseFont(currentFont);
         currentFont = NULL;
     }
@@ -34,7 +36,7 @@ void draw_text(int x, int y, const char *text, int red, int green, int blue) {
     }
     SDL_Color colour = {static_cast<Uint8>(red), static_cast<Uint8>(green),
                         static_cast<Uint8>(blue), 0};
-    SDL_Surface *rendered = TTF_RenderText_Solid(currentFont, text, colour);
+    SDL_Surface *rendered = render_text(currentFont, text, colour);
     draw_sprite_at(rendered, x, y);
-    SDL_FreeSurface(rendered);
+    release_text(rendered);
 }

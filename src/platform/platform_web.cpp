@@ -23,10 +23,12 @@ extern "C" {
 // one.
 int web_pad_pressed();
 int web_page_hidden();
-// The page's monotonic clock in whole milliseconds, and a sleep of ms milliseconds on it while
-// the browser runs the page (without the 4 ms that browsers make of timers set from timers).
+// The page's monotonic clock in whole milliseconds, and a sleep on it while the browser runs the
+// page (without the 4 ms that browsers make of timers set from timers): of kind SLEEP_PLAIN ms
+// milliseconds, SLEEP_FRAME until the clock has moved on ms, SLEEP_INPUT until input comes (at
+// most limitMs; ms with a gamepad on the page).
 uint32_t web_ticks();
-void web_sleep(int ms);
+void web_sleep(int ms, int kind, int limitMs);
 void web_toggle_fullscreen();
 void web_show_goodbye();
 // The next press that the page made itself, oldest first: PAGE_BUTTON with the pad button in *x
@@ -39,11 +41,19 @@ void web_forget_presses(int touchesOnly);
 void web_limit_events(int limit);
 // Tells the page whether a game runs unpaused, for its pause display and controls.
 void web_show_pausable(int pausable);
+// Asks the player on the page whether to quit; a yes comes back as a press of Select.
+void web_ask_quit();
 }
 
 static const int PAGE_NONE = 0;
 static const int PAGE_BUTTON = 1;
 static const int PAGE_TOUCH = 2;
+static const int SLEEP_PLAIN = 0;
+static const int SLEEP_FRAME = 1;
+static const int SLEEP_INPUT = 2;
+// The menu and the pause look for input this often; the page wakes them when it comes.
+static const uint32_t INPUT_POLL_MS = 10;
+static const int INPUT_WAIT_LIMIT_MS = 250;
 
 void set_pausable(bool value) {
     pausable = value;
@@ -73,8 +83,8 @@ static void queue_pad_changes() {
     }
 }
 
-// Queues the press and release of the button that the page's next press stands for, if any;
-// false when the page holds no press.
+// Queues the press and release of the button that the page's next press stands for, if any (a
+// touch that would quit asks the player first); false when the page holds no press.
 static bool translate_page_press() {
     int x = 0;
     int y = 0;
@@ -86,6 +96,11 @@ static bool translate_page_press() {
         const ClickRegion *regions = NULL;
         int count = kept_click_regions(&regions);
         button = touch_button(regions, count, x, y);
+        if (button == BUTTON_SELECT) {
+            // A finger's quit is asked once more.
+            web_ask_quit();
+            button = -1;
+        }
     } else if (kind == PAGE_NONE) {
         return false;
     }
@@ -151,8 +166,17 @@ uint32_t get_ticks() {
     return web_ticks();
 }
 
+// A game's sleeps pace its frames; a short sleep outside a game is the menu or the pause waiting
+// for a button, which the page ends when one comes rather than waking a hundred times a second
+// (unless one already waits here).
 void sleep_ms(uint32_t ms) {
-    web_sleep(static_cast<int>(ms));
+    int kind = SLEEP_PLAIN;
+    if (pausable) {
+        kind = SLEEP_FRAME;
+    } else if (ms <= INPUT_POLL_MS && pending.count == 0) {
+        kind = SLEEP_INPUT;
+    }
+    web_sleep(static_cast<int>(ms), kind, INPUT_WAIT_LIMIT_MS);
 }
 
 void sprite_drawn(const SDL_Surface *, int, int) {}

@@ -37,6 +37,9 @@ static const BrowserKey BROWSER_KEYS[] = {
 };
 static const int BROWSER_KEY_COUNT = sizeof BROWSER_KEYS / sizeof BROWSER_KEYS[0];
 
+// A region this many times as wide as it is tall, or more, is a row.
+static const int ROW_SHAPE = 4;
+
 void mark_standard_pad(uint32_t pressed, bool *held) {
     for (int button = 0; button < BUTTON_COUNT; button++) {
         held[button] = false;
@@ -70,6 +73,9 @@ SDLKey browser_key(SDLKey key) {
 }
 
 // Distances are measured in half pixels, so that a pixel's middle and a region's centre are whole.
+// A row (a region at least ROW_SHAPE times as wide as it is tall, such as the menu's choices) is
+// measured from its centre line, which runs along it to half its height from each end, and
+// reaches its own height from it; any other region reaches TOUCH_RADIUS from its centre.
 int touch_button(const ClickRegion *regions, int count, int x, int y) {
     int nearest = -1;
     long nearestDistance = 0;
@@ -78,14 +84,17 @@ int touch_button(const ClickRegion *regions, int count, int x, int y) {
         if (x >= region.x && x < region.x + region.w && y >= region.y && y < region.y + region.h) {
             return region.button;
         }
+        bool row = region.w >= ROW_SHAPE * region.h;
+        long along = row ? region.w - region.h : 0;
         long dx = 2L * x + 1 - (2L * region.x + region.w);
+        dx = dx > along ? dx - along : dx < -along ? dx + along : 0;
         long dy = 2L * y + 1 - (2L * region.y + region.h);
+        long reach = 2L * (row ? region.h : TOUCH_RADIUS);
         long distance = dx * dx + dy * dy;
-        if (nearest < 0 || distance < nearestDistance) {
+        if (distance <= reach * reach && (nearest < 0 || distance < nearestDistance)) {
             nearest = k;
             nearestDistance = distance;
         }
     }
-    long reach = 2L * TOUCH_RADIUS;
-    return nearest >= 0 && nearestDistance <= reach * reach ? regions[nearest].button : -1;
+    return nearest >= 0 ? regions[nearest].button : -1;
 }

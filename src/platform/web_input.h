@@ -23,8 +23,9 @@ void mark_standard_pad(uint32_t pressed, bool *held);
 SDLKey browser_key(SDLKey key);
 
 // The button of the region that a touch on the screen pixel (x, y) lands on or, off every
-// region, of the region whose centre is nearest and at most TOUCH_RADIUS away; -1 when there is
-// none. Called by the browser's driver for a finger on the picture (a mouse click keeps to the
+// region, of the nearest region within its reach: a row's (one at least four times as wide as
+// tall, such as a menu choice) centre line within the row's own height, another region's centre
+// within TOUCH_RADIUS; -1 when there is none. Called by the browser's driver for a finger on the picture (a mouse click keeps to the
 // regions themselves).
 int touch_button(const ClickRegion *regions, int count, int x, int y);
 
