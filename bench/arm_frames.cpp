@@ -57,16 +57,13 @@ Uint32 screen_sum() {
 
 int main(int argc, char **argv) {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 40;
-    use_dummy_drivers();
-    if (frames < 1 || !start_bench_screen(false)) {
-        std::fprintf(stderr,
-                     "bench_arm_frames: usage: bench_arm_frames [FRAMES]; SDL must start\n");
+    if (frames < 1) {
+        std::fprintf(stderr, "bench_arm_frames: usage: bench_arm_frames [FRAMES]\n");
         return 1;
     }
     GameState game{};
     GameMedia media{};
-    if (!fill_the_road(game, media)) {
-        std::fprintf(stderr, "bench_arm_frames: the road did not fill up\n");
+    if (!start_full_road("bench_arm_frames", game, media)) {
         return 1;
     }
     // The same cars on every run from here on, and unmeasured frames first, so that the measured

@@ -11,15 +11,9 @@ int main(int argc, char **argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
-    use_dummy_drivers();
-    if (!start_bench_screen(false)) {
-        std::fprintf(stderr, "bench_frame: cannot start SDL\n");
-        return 1;
-    }
     GameState full{};
     GameMedia media{};
-    if (!fill_the_road(full, media)) {
-        std::fprintf(stderr, "bench_frame: the road did not fill up\n");
+    if (!start_full_road("bench_frame", full, media)) {
         return 1;
     }
     const double cars = active_cars(full);

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/resource.h>
 
@@ -15,14 +16,8 @@ namespace {
 
 constexpr int MAX_FILL_FRAMES = 100000;
 
-} // namespace
-
-void use_dummy_drivers() {
-    setenv("SDL_VIDEODRIVER", "dummy", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-}
-
-bool start_bench_screen(bool withAudio) {
+// Starts SDL, the font engine and the screen; false when any of them fails.
+bool start_bench_screen() {
     if (init_sdl() == -1) {
         return false;
     }
@@ -31,24 +26,11 @@ bool start_bench_screen(bool withAudio) {
         Mix_CloseAudio();
         SDL_Quit();
     });
-    if (create_screen() == -1) {
-        return false;
-    }
-    if (withAudio) {
-        init_audio();
-    }
-    return !withAudio || Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+    return create_screen() != -1;
 }
 
-void run_rules_frame(GameState &game) {
-    update_difficulty(game);
-    scan_occupancy(game);
-    switch_junctions(game);
-    update_cars(game);
-    format_status(game);
-    end_frame(game);
-}
-
+// Plays a timed game until every slot has a car; false when that does not happen (the game then
+// still needs its teardown with the same media).
 bool fill_the_road(GameState &game, GameMedia &media) {
     if (!set_up_game(game, media, MODE_TIMED)) {
         return false;
@@ -61,6 +43,35 @@ bool fill_the_road(GameState &game, GameMedia &media) {
         }
     }
     return false;
+}
+
+} // namespace
+
+void use_dummy_drivers() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+bool start_full_road(const char *program, GameState &game, GameMedia &media) {
+    use_dummy_drivers();
+    if (!start_bench_screen()) {
+        std::fprintf(stderr, "%s: cannot start SDL\n", program);
+        return false;
+    }
+    if (!fill_the_road(game, media)) {
+        std::fprintf(stderr, "%s: the road did not fill up\n", program);
+        return false;
+    }
+    return true;
+}
+
+void run_rules_frame(GameState &game) {
+    update_difficulty(game);
+    scan_occupancy(game);
+    switch_junctions(game);
+    update_cars(game);
+    format_status(game);
+    end_frame(game);
 }
 
 int active_cars(const GameState &game) {

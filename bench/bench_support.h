@@ -9,17 +9,15 @@
 // Picks SDL's dummy video and audio drivers unless the environment names others.
 void use_dummy_drivers();
 
-// Starts SDL, the font engine and the 320x240x16 double-buffered screen, and the mixer when
-// withAudio is set; false when any of them fails.
-bool start_bench_screen(bool withAudio);
+// The start of the benchmarks of a full road: SDL on the dummy drivers (unless the environment
+// names others), the font engine and the 320x240x16 double-buffered screen, then a timed game
+// played without a player, the clock held, until every slot has a car (the vertical roads queue
+// up at the crossings, the horizontal ones keep flowing). On failure prints why, after the
+// program's name, to standard error and returns false.
+bool start_full_road(const char *program, GameState &game, GameMedia &media);
 
 // The rule steps of one frame in the frame loop's order, without drawing, showing or pacing.
 void run_rules_frame(GameState &game);
-
-// Sets up a timed game and plays it without a player, the clock held, until every slot has a car
-// (the vertical roads queue up at the crossings, the horizontal ones keep flowing). Returns false
-// when that does not happen; the game then still needs its teardown with the same media.
-bool fill_the_road(GameState &game, GameMedia &media);
 
 int active_cars(const GameState &game);
 

@@ -6,15 +6,9 @@
 #include <cstdio>
 
 int main() {
-    use_dummy_drivers();
-    if (!start_bench_screen(false)) {
-        std::fprintf(stderr, "bench_frame_instructions: cannot start SDL\n");
-        return 1;
-    }
     GameState game{};
     GameMedia media{};
-    if (!fill_the_road(game, media)) {
-        std::fprintf(stderr, "bench_frame_instructions: the road did not fill up\n");
+    if (!start_full_road("bench_frame_instructions", game, media)) {
         return 1;
     }
     game.frameCount = 0;

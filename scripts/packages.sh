@@ -1,4 +1,5 @@
-# Installs missing Debian packages for the play and test scripts; sourced, not run.
+# Installs missing Debian packages for the play, test and build scripts; sourced by them. Run as
+# `scripts/packages.sh SET` (say ARM_PACKAGES), it prints the packages of that set.
 # ensure_packages PKG...: apt-get as root, or through sudo where it needs no password; otherwise
 # prints the apt-get line to run and exits 1 (it never waits for a password nobody can type).
 # A PKG of the form a|b is satisfied by either; a is installed when neither is.
@@ -32,9 +33,32 @@ ensure_packages() {
     $run env DEBIAN_FRONTEND=noninteractive $line
 }
 
+# The named sets of packages, each said here once: the scripts install the sets they need and
+# the tests that skip name the set they miss. `scripts/packages.sh SET` prints a set's packages.
 # SDL 1.2 itself may be Debian's classic library or sdl12-compat; the game builds with either.
 BUILD_PACKAGES=(build-essential cmake pkg-config "libsdl1.2-dev|libsdl1.2-compat-dev"
     libsdl-image1.2-dev libsdl-ttf2.0-dev libsdl-mixer1.2-dev fonts-dejavu-core)
+
+# The Debian package: dpkg-dev has dpkg-buildflags and dpkg-shlibdeps; CPack finds the programs to
+# examine with file.
+PACKAGE_PACKAGES=(dpkg-dev file)
+
+# The console's ARM code: Debian's armel compilers (also the console build's stand-in) and
+# qemu-arm to run it; googletest's sources for the ARM builds of the tests.
+ARM_PACKAGES=(g++-arm-linux-gnueabi qemu-user googletest)
+
+# The handheld port: the aarch64 and armhf compilers, the machine's own (x86_64), patchelf, the archive's keyring for the
+# Debian 11 sysroots; googletest and qemu-user for its tests.
+HANDHELD_PACKAGES=(cmake make g++ g++-aarch64-linux-gnu g++-arm-linux-gnueabihf patchelf
+    debian-archive-keyring fonts-dejavu-core python3 pkg-config)
+HANDHELD_TEST_PACKAGES=("${HANDHELD_PACKAGES[@]}" googletest qemu-user)
+
+# The real program under Xvfb: xdotool's keys, ImageMagick's screenshots, sdl12-compat, whose
+# fullscreen needs a window manager (evilwm), and openbox, which iconifies a minimised window as
+# evilwm does not; libxfixes3 shows them the pointer; x11-xserver-utils gives xrandr, which
+# changes Xvfb's screen size under the game.
+DESKTOP_TEST_PACKAGES=(xvfb xdotool imagemagick python3 libsdl1.2-compat evilwm openbox libxfixes3
+    x11-xserver-utils)
 
 # The data files' fuzzers: Debian's clang with its libFuzzer and sanitizer run-times.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
@@ -46,6 +70,17 @@ WEB_BUILD_PACKAGES=(emscripten openmpt123 vorbis-tools python3-fonttools fonts-d
 WEB_PACKAGES=("${WEB_BUILD_PACKAGES[@]}" chromium chromium-driver python3-selenium
     webkit2gtk-driver)
 
+# Everything ./scripts/test needs: the sets above (the fuzzers' too), GoogleTest, valgrind for the
+# soak, and the checkers of the installed files (appstream, desktop-file-utils, lintian).
+TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev valgrind appstream desktop-file-utils
+    lintian "${PACKAGE_PACKAGES[@]}" "${ARM_PACKAGES[@]}" "${HANDHELD_TEST_PACKAGES[@]}"
+    "${DESKTOP_TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}")
+
+# Everything ./scripts/bench needs: Google Benchmark, callgrind, the ARM build under qemu-arm, the
+# scaled window under Xvfb and the web page in Chromium.
+BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev valgrind "${ARM_PACKAGES[@]}"
+    "${DESKTOP_TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}")
+
 # build_web_page ROOT BUILD_DIR PAGE_DIR: configures BUILD_DIR with emscripten's CMake and builds
 # the page into PAGE_DIR. Emscripten's packaged cache serves its system libraries, so nothing is
 # fetched or rebuilt.
@@ -56,3 +91,13 @@ build_web_page() {
         -DCROSSINGS_WEB_DIR="$page" >/dev/null
     cmake --build "$dir" --parallel 2
 }
+
+# Run rather than sourced: prints the set named on the command line, one line.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    if [ $# -ne 1 ] || ! declare -p "$1" 2>/dev/null | grep -q '^declare -a [A-Z_]*_PACKAGES='; then
+        echo "usage: $0 SET, one of: $(compgen -A arrayvar | grep '_PACKAGES$' | tr '\n' ' ')" >&2
+        exit 2
+    fi
+    set_name="$1[@]"
+    echo "${!set_name}"
+fi

@@ -12,7 +12,7 @@ add_test(NAME arm_rules
 # The compiling tests build one file at a time (CROSSINGS_BUILD_JOBS), as the one processor
 # ctest counts for each; ctest runs them beside the other tests.
 set_tests_properties(arm_rules PROPERTIES LABELS arm SKIP_RETURN_CODE 77 TIMEOUT 900
-                                          ENVIRONMENT CROSSINGS_BUILD_JOBS=1)
+                                          ENVIRONMENT CROSSINGS_BUILD_JOBS=1 COST 600)
 
 # The console build end to end with a stand-in toolchain and stub SDL libraries: flags, static
 # ARM program, gp2x-package zip (label arm).
@@ -20,7 +20,7 @@ add_test(NAME gp2x_package
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/gp2x_package.sh ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}
                  ${CMAKE_BINARY_DIR}/gp2x-package-test)
 set_tests_properties(gp2x_package PROPERTIES LABELS arm SKIP_RETURN_CODE 77 TIMEOUT 600
-                                             ENVIRONMENT CROSSINGS_BUILD_JOBS=1)
+                                             ENVIRONMENT CROSSINGS_BUILD_JOBS=1 COST 500)
 
 # The whole game built for ARM against Debian's armel SDL family (a sysroot that
 # scripts/arm-sysroot downloads once into arm-game/armel-sysroot), its window-less tests run
@@ -31,8 +31,10 @@ add_test(NAME arm_game_build
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/arm_game.sh build ${CMAKE_COMMAND} ${CMAKE_SOURCE_DIR}
                  ${arm_game_dir})
 # The ARM build is the largest of the compiling tests: two jobs, and ctest counts both.
+# It and the other builds start before the rest (COST, as in tests/handheld.cmake).
 set_tests_properties(arm_game_build PROPERTIES LABELS arm SKIP_RETURN_CODE 77 TIMEOUT 1200
-                     PROCESSORS 2 ENVIRONMENT CROSSINGS_BUILD_JOBS=2 FIXTURES_SETUP arm_game)
+                     PROCESSORS 2 ENVIRONMENT CROSSINGS_BUILD_JOBS=2 FIXTURES_SETUP arm_game
+                     COST 900)
 add_test(NAME arm_game_unit
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/arm_game.sh unit ${CMAKE_CTEST_COMMAND} ${arm_game_dir})
 set_tests_properties(arm_game_unit PROPERTIES LABELS arm SKIP_RETURN_CODE 77 TIMEOUT 900

@@ -14,12 +14,12 @@ shift
 
 for tool in arm-linux-gnueabi-gcc arm-linux-gnueabi-g++ qemu-arm apt-get dpkg; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "arm_game: $tool not found; install g++-arm-linux-gnueabi and qemu-user" >&2
+        echo "arm_game: $tool not found; install scripts/packages.sh's ARM_PACKAGES" >&2
         exit 77
     fi
 done
 if [ ! -f /usr/src/googletest/CMakeLists.txt ]; then
-    echo "arm_game: GoogleTest's sources not found; install googletest" >&2
+    echo "arm_game: GoogleTest's sources not found; install scripts/packages.sh's ARM_PACKAGES" >&2
     exit 77
 fi
 

@@ -14,17 +14,18 @@ rules_includes=$5
 
 for tool in arm-linux-gnueabi-gcc arm-linux-gnueabi-g++ qemu-arm; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "arm_rules: $tool not found; install g++-arm-linux-gnueabi and qemu-user" >&2
+        echo "arm_rules: $tool not found; install scripts/packages.sh's ARM_PACKAGES" >&2
         exit 77
     fi
 done
 
 "$cmake" -S "$src/tests/arm" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$src/tests/arm/toolchain.cmake" -DCROSSINGS_SOURCE_DIR="$src" \
+    -DCMAKE_TOOLCHAIN_FILE="$src/cmake/armel.cmake" -DCROSSINGS_ARMEL_STATIC=ON \
+    -DCROSSINGS_SOURCE_DIR="$src" \
     -DCROSSINGS_RULES_SOURCES="$rules_sources" -DCROSSINGS_RULES_INCLUDES="$rules_includes" \
     >/dev/null
 "$cmake" --build "$build" --parallel "${CROSSINGS_BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian's ARM C library is built for ARMv5TE, so the closest core qemu offers that runs it is
-# the ARM926; the game's own code is compiled for ARMv4T.
+# the ARM926; the game's own code is compiled for the console's ARMv4T (cmake/armel.cmake).
 exec qemu-arm -cpu arm926 "$build/arm_rules_tests"

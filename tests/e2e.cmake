@@ -5,32 +5,39 @@ set(CROSSINGS_E2E ${CMAKE_CURRENT_SOURCE_DIR}/e2e)
 # Debian's interpreter: the one whose standard library and ctypes see the system's libX11.
 set(CROSSINGS_E2E_PYTHON /usr/bin/python3)
 
-# crossings_e2e(NAME SCRIPT LABEL TIMEOUT [BOTH_SDL] [PROCESSORS N]): a driver script run on the
-# built program, on classic SDL; with BOTH_SDL also, as NAME_sdl12compat, on sdl12-compat (skipped
-# when that is not installed). PROCESSORS is what the script keeps busy, as measured: quit.py's
+# crossings_e2e(NAME SCRIPT LABEL TIMEOUT [BOTH_SDL] [PROCESSORS N] [ARGS ...]): a driver script
+# run on the built program (and ARGS), on classic SDL; with BOTH_SDL also, as NAME_sdl12compat, on
+# sdl12-compat (skipped when that is not installed). A script whose every case skips exits 77,
+# which ctest reports as skipped. PROCESSORS is what the script keeps busy, as measured: quit.py's
 # four cases at once and surroundings.py's six, each with its own X server, game and screenshots,
 # keep a core busy and more while they start, so they take both cores of a small machine;
 # desktop.py's two mostly wait (for fullscreen, for the pointer) and take less than one.
 function(crossings_e2e name script label timeout)
-    cmake_parse_arguments(E "BOTH_SDL" "PROCESSORS" "" ${ARGN})
+    cmake_parse_arguments(E "BOTH_SDL" "PROCESSORS" "ARGS" ${ARGN})
     if(NOT E_PROCESSORS)
         set(E_PROCESSORS 1)
     endif()
     add_test(NAME ${name} COMMAND ${CROSSINGS_E2E_PYTHON} ${CROSSINGS_E2E}/${script}
-                                  $<TARGET_FILE:crossings>)
-    set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT ${timeout}
+                                  $<TARGET_FILE:crossings> ${E_ARGS})
+    set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT ${timeout} SKIP_RETURN_CODE 77
                                             PROCESSORS ${E_PROCESSORS})
     if(E_BOTH_SDL)
         add_test(NAME ${name}_sdl12compat COMMAND ${CROSSINGS_E2E_PYTHON} ${CROSSINGS_E2E}/${script}
-                                                  $<TARGET_FILE:crossings>)
+                                                  $<TARGET_FILE:crossings> ${E_ARGS})
         set_tests_properties(${name}_sdl12compat PROPERTIES
             LABELS ${label} TIMEOUT ${timeout} SKIP_RETURN_CODE 77 PROCESSORS ${E_PROCESSORS}
             ENVIRONMENT "CROSSINGS_E2E_SDL12COMPAT=${CROSSINGS_SDL12COMPAT_DIR}")
     endif()
 endfunction()
 
+# The desktop tests count the game's pauses through this, put in front of SDL_mixer.
+add_library(music_probe MODULE ${CROSSINGS_E2E}/music_probe.cpp)
+target_link_libraries(music_probe PRIVATE ${CMAKE_DL_LIBS})
+set_target_properties(music_probe PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
 crossings_e2e(e2e_play play.py e2e 300 BOTH_SDL)
 crossings_e2e(e2e_quit quit.py e2e 600 BOTH_SDL PROCESSORS 2)
+crossings_e2e(e2e_quit_launcher quit.py e2e 300 BOTH_SDL PROCESSORS 2 ARGS launcher)
 crossings_e2e(e2e_desktop desktop.py e2e 900 BOTH_SDL)
 crossings_e2e(e2e_sound sound.py sound 300)
 crossings_e2e(e2e_surroundings surroundings.py robust 900 PROCESSORS 2)
@@ -51,7 +58,7 @@ if(NOT CROSSINGS_SANITIZE)
                      --show-leak-kinds=definite $<TARGET_FILE:test_soak>)
     set_tests_properties(soak_valgrind PROPERTIES
         LABELS soak TIMEOUT 600 WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-        ENVIRONMENT "${CROSSINGS_TEST_ENV};CROSSINGS_SOAK_LEAK_CHECK=1")
+        ENVIRONMENT CROSSINGS_SOAK_LEAK_CHECK=1)
 endif()
 crossings_e2e(e2e_logout logout.py robust 600 BOTH_SDL)
 crossings_e2e(e2e_screens screens.py robust 600 BOTH_SDL)

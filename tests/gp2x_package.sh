@@ -23,7 +23,7 @@ fail() {
 for tool in arm-linux-gnueabi-g++ arm-linux-gnueabi-gcc arm-linux-gnueabi-ar \
     arm-linux-gnueabi-nm arm-linux-gnueabi-readelf; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "gp2x_package: $tool not found; install g++-arm-linux-gnueabi" >&2
+        echo "gp2x_package: $tool not found; install scripts/packages.sh's ARM_PACKAGES" >&2
         exit 77
     fi
 done

@@ -10,8 +10,11 @@ set(handheld_dir ${CMAKE_BINARY_DIR}/handheld)
 set(handheld_script ${CMAKE_SOURCE_DIR}/tests/handheld.sh)
 add_test(NAME handheld_build COMMAND sh ${handheld_script} build ${CMAKE_SOURCE_DIR} ${handheld_dir})
 # The builds are the largest of the compiling tests: two jobs, and ctest counts both.
+# COST: the longest of the builds, with the sysroots' downloads, starts first (ctest starts the
+# costliest first while it has no times of its own from an earlier run).
 set_tests_properties(handheld_build PROPERTIES LABELS handheld SKIP_RETURN_CODE 77 TIMEOUT 3600
-                     PROCESSORS 2 ENVIRONMENT CROSSINGS_BUILD_JOBS=2 FIXTURES_SETUP handheld)
+                     PROCESSORS 2 ENVIRONMENT CROSSINGS_BUILD_JOBS=2 FIXTURES_SETUP handheld
+                     COST 1000)
 # One test of each kind for each architecture of the port (cmake/architectures.txt).
 file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/architectures.txt handheld_rows REGEX "^[a-z0-9]+ +[a-z]")
 foreach(row IN LISTS handheld_rows)

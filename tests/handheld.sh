@@ -20,13 +20,13 @@ shift 3
 for tool in aarch64-linux-gnu-g++ arm-linux-gnueabihf-g++ x86_64-linux-gnu-g++ qemu-aarch64 \
     qemu-arm qemu-x86_64 patchelf apt-get dpkg-deb readelf /usr/bin/python3; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "handheld: $tool not found; install g++-aarch64-linux-gnu, g++-arm-linux-gnueabihf," \
-            "qemu-user and patchelf" >&2
+        echo "handheld: $tool not found; install scripts/packages.sh's HANDHELD_TEST_PACKAGES" >&2
         exit 77
     fi
 done
 if [ ! -f /usr/src/googletest/CMakeLists.txt ]; then
-    echo "handheld: GoogleTest's sources not found; install googletest" >&2
+    echo "handheld: GoogleTest's sources not found;" \
+        "install scripts/packages.sh's HANDHELD_TEST_PACKAGES" >&2
     exit 77
 fi
 

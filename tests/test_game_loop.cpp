@@ -32,6 +32,33 @@ class GameLoop : public ::testing::Test {
     void SetUp() override {
         drain_inputs();
     }
+    void TearDown() override {
+        if (running) {
+            tear_down_game(game, media);
+        }
+    }
+
+    // Sets up a new game in mode, from fresh state and media, as play_game does; a game the test
+    // leaves running is torn down after it.
+    bool start(int mode) {
+        game = GameState{};
+        media = GameMedia{};
+        return start_over(mode);
+    }
+    // Sets up a game in mode over whatever state the last one left.
+    bool start_over(int mode) {
+        running = set_up_game(game, media, mode);
+        return running;
+    }
+    // Tears the game down; returns its score.
+    int finish() {
+        running = false;
+        return tear_down_game(game, media);
+    }
+
+    GameState game{};
+    GameMedia media{};
+    bool running = false;
 };
 
 int active_cars(const GameState &game) {
@@ -48,18 +75,14 @@ TEST_F(GameLoop, OtherModesReturnZeroAndLeaveNoMusicPlaying) {
     for (int mode : {-1, 0, 3}) {
         EXPECT_EQ(play_game(mode), 0) << "mode " << mode;
         EXPECT_EQ(Mix_PlayingMusic(), 0);
-        GameState game{};
-        GameMedia media{};
-        EXPECT_FALSE(set_up_game(game, media, mode));
+        EXPECT_FALSE(start(mode));
         EXPECT_EQ(media.background, nullptr);
         EXPECT_EQ(media.music, nullptr);
     }
 }
 
 TEST_F(GameLoop, FirstFrameCreatesOneCarInSlotZeroAndMovesIt) {
-    GameState game{};
-    GameMedia media{};
-    ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
+    ASSERT_TRUE(start(MODE_TIMED));
     ::testing::internal::CaptureStdout();
     run_frame(game, media);
     std::string out = ::testing::internal::GetCapturedStdout();
@@ -82,15 +105,12 @@ TEST_F(GameLoop, FirstFrameCreatesOneCarInSlotZeroAndMovesIt) {
     EXPECT_EQ(game.laneCount[direction * 2 + lane], 1);
     EXPECT_EQ(game.frameCount, 1);
     EXPECT_EQ(game.spawnedThisFrame, 0);
-    tear_down_game(game, media);
 }
 
 // Without its background picture every frame starts from black, so nothing drawn before (the
 // menu, the previous frame's cars) shows through.
 TEST_F(GameLoop, MissingBackgroundStartsEveryFrameBlack) {
-    GameState game{};
-    GameMedia media{};
-    ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
+    ASSERT_TRUE(start(MODE_TIMED));
     free_sprite(media.background);
     media.background = nullptr;
     fill_screen(nullptr, 10, 200, 30);
@@ -99,13 +119,10 @@ TEST_F(GameLoop, MissingBackgroundStartsEveryFrameBlack) {
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(count_pixels(0, 0, 320, 240, screen_colour(10, 200, 30)), 0);
     EXPECT_GT(count_pixels(0, 0, 320, 240, screen_colour(0, 0, 0)), 320 * 240 / 2);
-    tear_down_game(game, media);
 }
 
 TEST_F(GameLoop, TimedGameRuns2400PacedFramesAndNeverShowsZero) {
-    GameState game{};
-    GameMedia media{};
-    ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
+    ASSERT_TRUE(start(MODE_TIMED));
     int frames = 0;
     int lastScore = 0;
     while (game.quit == 0 && frames < 5000) {
@@ -124,13 +141,11 @@ TEST_F(GameLoop, TimedGameRuns2400PacedFramesAndNeverShowsZero) {
     EXPECT_EQ(frames, 2400);
     EXPECT_EQ(game.timeLeft, 0);
     EXPECT_EQ(game.lives, 10);
-    EXPECT_EQ(tear_down_game(game, media), game.score);
+    EXPECT_EQ(finish(), game.score);
 }
 
 TEST_F(GameLoop, PacingHoldsAcrossTheClockWrap) {
-    GameState game{};
-    GameMedia media{};
-    ASSERT_TRUE(set_up_game(game, media, MODE_LIVES));
+    ASSERT_TRUE(start(MODE_LIVES));
     null_set_ticks(0xfffffff0u);
     run_frame(game, media);
     EXPECT_EQ(game.frameStart, 0xfffffff0u);
@@ -138,13 +153,10 @@ TEST_F(GameLoop, PacingHoldsAcrossTheClockWrap) {
     run_frame(game, media);
     EXPECT_EQ(game.frameStart, 9u);
     EXPECT_EQ(get_ticks(), 34u);
-    tear_down_game(game, media);
 }
 
 TEST_F(GameLoop, ButtonPressesActBeforeTheFrameAndReleasesDoNothing) {
-    GameState game{};
-    GameMedia media{};
-    ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
+    ASSERT_TRUE(start(MODE_TIMED));
     press(0);
     press(14);
     press(15);
@@ -162,7 +174,6 @@ TEST_F(GameLoop, ButtonPressesActBeforeTheFrameAndReleasesDoNothing) {
         EXPECT_EQ(junction.switchRequest, 0);
     }
     EXPECT_EQ(game.quit, 0);
-    tear_down_game(game, media);
 }
 
 struct ClickCase {
@@ -180,9 +191,7 @@ TEST_F(GameLoop, ClickOnATileSwitchesItsJunction) {
         {125, 79, -1}, {125, 106, -1}, {160, 120, -1}, {0, 0, -1},
     };
     for (const ClickCase &c : cases) {
-        GameState game{};
-        GameMedia media{};
-        ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
+        ASSERT_TRUE(start(MODE_TIMED));
         null_click(c.x, c.y);
         run_frame(game, media);
         for (int k = 0; k < JUNCTIONS; k++) {
@@ -190,24 +199,20 @@ TEST_F(GameLoop, ClickOnATileSwitchesItsJunction) {
                       k == c.switched ? SETTING_VERTICAL : SETTING_HORIZONTAL)
                 << "junction " << k << " after a click at " << c.x << ", " << c.y;
         }
-        tear_down_game(game, media);
+        finish();
     }
 }
 
 TEST_F(GameLoop, TilesTakeNoClicksOnceTheGameIsOver) {
-    GameState game{};
-    GameMedia media{};
-    ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
-    tear_down_game(game, media);
+    ASSERT_TRUE(start(MODE_TIMED));
+    finish();
     null_click(125, 93);
     Input input;
     EXPECT_EQ(poll_event(&input), 0);
 }
 
 TEST_F(GameLoop, RequestWaitsForTheFrameWhoseScanFindsTheBoxEmpty) {
-    GameState game{};
-    GameMedia media{};
-    ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
+    ASSERT_TRUE(start(MODE_TIMED));
     // A leftward car inside the top-right junction; its rear (x + 12) leaves the box at x 167.
     Car &car = game.cars[20];
     car = Car{1, 200, 96, 200, 96, DIR_LEFT, 0, 0};
@@ -225,13 +230,10 @@ TEST_F(GameLoop, RequestWaitsForTheFrameWhoseScanFindsTheBoxEmpty) {
     }
     EXPECT_EQ(switchedFrom, 167);
     EXPECT_EQ(game.junctions[1].switchRequest, 0);
-    tear_down_game(game, media);
 }
 
 TEST_F(GameLoop, PauseDropsEverythingUntilStartThenTheRestIsHandled) {
-    GameState game{};
-    GameMedia media{};
-    ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
+    ASSERT_TRUE(start(MODE_TIMED));
     const int volume = masterVolume;
     null_push_button(8, true);
     null_push_button(8, false);
@@ -249,13 +251,10 @@ TEST_F(GameLoop, PauseDropsEverythingUntilStartThenTheRestIsHandled) {
     EXPECT_EQ(get_ticks() - game.frameStart, 25u);
     EXPECT_EQ(game.frameCount, 1);
     EXPECT_EQ(game.timeLeft, 60);
-    tear_down_game(game, media);
 }
 
 TEST_F(GameLoop, VolumeButtonsChangeTheMasterVolume) {
-    GameState game{};
-    GameMedia media{};
-    ASSERT_TRUE(set_up_game(game, media, MODE_LIVES));
+    ASSERT_TRUE(start(MODE_LIVES));
     set_volume(64);
     press(16);
     press(16);
@@ -265,13 +264,10 @@ TEST_F(GameLoop, VolumeButtonsChangeTheMasterVolume) {
     run_frame(game, media);
     EXPECT_EQ(masterVolume, 74);
     set_volume(START_VOLUME);
-    tear_down_game(game, media);
 }
 
 TEST_F(GameLoop, QuitFrameRunsToItsEnd) {
-    GameState game{};
-    GameMedia media{};
-    ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
+    ASSERT_TRUE(start(MODE_TIMED));
     for (int frame = 0; frame < 39; frame++) {
         run_frame(game, media);
     }
@@ -293,7 +289,7 @@ TEST_F(GameLoop, QuitFrameRunsToItsEnd) {
     EXPECT_EQ(get_ticks() - ticks, 25u);
     EXPECT_EQ(game.frameCount, 40);
     EXPECT_EQ(game.timeLeft, 59);
-    EXPECT_EQ(tear_down_game(game, media), score + 1);
+    EXPECT_EQ(finish(), score + 1);
 }
 
 TEST_F(GameLoop, QuitButtonEndsPlayGameAfterOneFrame) {
@@ -307,9 +303,7 @@ TEST_F(GameLoop, QuitButtonEndsPlayGameAfterOneFrame) {
 }
 
 TEST_F(GameLoop, SecondGameStartsFromTheSameStateAsTheFirst) {
-    GameState game{};
-    GameMedia media{};
-    ASSERT_TRUE(set_up_game(game, media, MODE_LIVES));
+    ASSERT_TRUE(start(MODE_LIVES));
     expect_start_state(game, MODE_LIVES);
     std::srand(5);
     for (int frame = 0; frame < 1500; frame++) {
@@ -323,11 +317,10 @@ TEST_F(GameLoop, SecondGameStartsFromTheSameStateAsTheFirst) {
     run_frame(game, media);
     ASSERT_EQ(game.quit, 1);
     ASSERT_GT(active_cars(game), 0);
-    tear_down_game(game, media);
+    finish();
 
-    ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
+    ASSERT_TRUE(start_over(MODE_TIMED));
     expect_start_state(game, MODE_TIMED);
-    tear_down_game(game, media);
 }
 
 namespace {
@@ -477,9 +470,7 @@ TEST_F(GameLoop, LongRandomGamesKeepTheirInvariantsEveryFrame) {
     std::mt19937 presses(2024);
     int totalFrames = 0;
     for (int round = 0; totalFrames < 12000 && round < 20; round++) {
-        GameState game{};
-        GameMedia media{};
-        ASSERT_TRUE(set_up_game(game, media, round % 2 == 0 ? MODE_LIVES : MODE_TIMED));
+        ASSERT_TRUE(start(round % 2 == 0 ? MODE_LIVES : MODE_TIMED));
         std::srand(static_cast<unsigned>(round + 1));
         for (int frame = 0; game.quit == 0 && frame < 6000; frame++, totalFrames++) {
             SCOPED_TRACE("round " + std::to_string(round) + " frame " + std::to_string(frame));
@@ -488,11 +479,10 @@ TEST_F(GameLoop, LongRandomGamesKeepTheirInvariantsEveryFrame) {
             }
             run_checked_frame(game, media);
             if (HasFatalFailure()) {
-                tear_down_game(game, media);
                 return;
             }
         }
-        tear_down_game(game, media);
+        finish();
     }
     EXPECT_GE(totalFrames, 12000);
 }

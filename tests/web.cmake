@@ -9,8 +9,9 @@ crossings_gtest(test_web_input SOURCES test_web_input.cpp
 
 add_test(NAME web_build
          COMMAND ${CMAKE_SOURCE_DIR}/tests/web_build.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/web)
+# The page's build starts with the other builds (COST, as in tests/handheld.cmake).
 set_tests_properties(web_build PROPERTIES LABELS web SKIP_RETURN_CODE 77 TIMEOUT 900
-                                          PROCESSORS 2 FIXTURES_SETUP web_page)
+                                          PROCESSORS 2 FIXTURES_SETUP web_page COST 800)
 foreach(name IN ITEMS web_play web_phone web_offline web_soak web_page_files web_webkit)
     add_test(NAME ${name} COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/${name}.py
                                   ${CMAKE_BINARY_DIR}/web/page)

@@ -8,12 +8,12 @@ src=$1
 build=$2
 for tool in emcc emcmake openmpt123 oggenc; do
     if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "web_build: $tool not found; install emscripten, openmpt123 and vorbis-tools" >&2
+        echo "web_build: $tool not found; install scripts/packages.sh's WEB_BUILD_PACKAGES" >&2
         exit 77
     fi
 done
 if ! /usr/bin/python3 -c 'import fontTools.subset' 2>/dev/null; then
-    echo "web_build: fontTools not found; install python3-fonttools" >&2
+    echo "web_build: fontTools not found; install scripts/packages.sh's WEB_BUILD_PACKAGES" >&2
     exit 77
 fi
 . "$src/scripts/packages.sh"

@@ -1,4 +1,5 @@
-# Shared pieces of the picture generators: the palette, a 5x7 pixel font and PNG output.
+# Shared pieces of the picture generators: the palette, a 5x7 pixel font and PNG output (also the
+# doubled, paletted PNG of the documentation's and the port's pictures).
 from PIL import Image, ImageDraw
 
 # Transparent colour of every image the game loads.
@@ -165,3 +166,14 @@ def save_png(img, path, allow_key):
         if is_key_equivalent(c) and (c != KEY or not allow_key):
             raise SystemExit("%s: colour %r would be transparent" % (path, c))
     img.save(path, "PNG", optimize=True)
+
+
+# Writes img doubled (each pixel 2x2) as a paletted PNG. A 16-bit frame has few colours: they all
+# go into the palette, exactly, or nothing is written.
+def save_doubled_png(img, path):
+    img = img.convert("RGB")
+    big = img.resize((img.width * 2, img.height * 2), Image.NEAREST)
+    paletted = big.quantize(colors=256, method=Image.Quantize.MAXCOVERAGE)
+    if list(paletted.convert("RGB").getdata()) != list(big.getdata()):
+        raise SystemExit("%s: the picture has more colours than a palette holds" % path)
+    paletted.save(path, "PNG", optimize=True)

@@ -62,6 +62,11 @@ SDL_Joystick *reopen_joystick();
 // them.
 bool joystick_has_controller_layout();
 
+// Called as input is read: on sdl12-compat, where the scale is the desktop's own choice, a window
+// whose X screen changed size (RandR) is sized again at the largest whole scale that fits, as at
+// start-up. Every other host does nothing.
+void follow_screen_size();
+
 // Desktop only: the largest whole scale at which a width x height window, with room for its
 // frame and the desktop's panels, fits a desktop of the given size; at least 1, at most 5.
 int window_scale(int width, int height, int desktopWidth, int desktopHeight);

@@ -22,6 +22,8 @@ SDL_Joystick *reopen_joystick() {
     return SDL_JoystickOpen(0);
 }
 
+void follow_screen_size() {}
+
 bool joystick_has_controller_layout() {
     return false;
 }

@@ -40,6 +40,10 @@ static const size_t PATH_MAX_SIZE = 4096;
 static const char *const SDL2_LIBRARY = "libSDL2-2.0.so.0";
 // SDL 2's flag for its game-controller subsystem.
 static const Uint32 SDL2_INIT_GAMECONTROLLER = 0x2000;
+static const char *const XLIB_LIBRARY = "libX11.so.6";
+// SDL 2's number for itself in its window information, and its number for an X window there.
+static const Uint8 SDL2_MAJOR = 2;
+static const int SDL2_SYSTEM_X11 = 2;
 
 // SDL 2 numbers its windows from 1 in the order they are made; sdl12-compat makes one for the
 // video mode, and a few more at most when the mode is set again.
@@ -75,6 +79,45 @@ static int (*sdl2SetIntegerScale)(Sdl2Renderer *renderer, int enable) = NULL;
 static void (*sdl2WindowSize)(Sdl2Window *window, int *width, int *height) = NULL;
 static int (*sdl2WindowDisplay)(Sdl2Window *window) = NULL;
 static int (*sdl2DesktopMode)(int display, Sdl2DisplayMode *mode) = NULL;
+
+// How often the window looks at the size of its X screen: SDL 2 keeps the desktop's size of
+// start-up and tells nothing when RandR changes it.
+static const Uint32 SCREEN_CHECK_MS = 500;
+
+// What SDL 2's window information holds for an X window, as far as it is read here: SDL 2's
+// version, its kind of window system, then the X display and window.
+struct Sdl2WindowSystem {
+    Uint8 major;
+    Uint8 minor;
+    Uint8 patch;
+    int subsystem;
+    union {
+        struct {
+            void *display;
+            unsigned long window;
+        } x11;
+        Uint8 room[64];
+    } info;
+};
+
+// The calls that follow the X screen's size, looked up on the first check; null on classic SDL
+// or away from X. The window's picture size and the scale chosen at start-up; the screen's size
+// at the last check, and the time of that check.
+static bool screenCallsLooked = false;
+static int (*sdl2WindowSystem)(Sdl2Window *window, Sdl2WindowSystem *info) = NULL;
+static void (*sdl2GetWindowSize)(Sdl2Window *window, int *width, int *height) = NULL;
+static void (*sdl2SetWindowSize)(Sdl2Window *window, int width, int height) = NULL;
+static void (*sdl2GetWindowPosition)(Sdl2Window *window, int *x, int *y) = NULL;
+static void (*sdl2SetWindowPosition)(Sdl2Window *window, int x, int y) = NULL;
+static int (*xGetGeometry)(void *display, unsigned long drawable, unsigned long *root, int *x,
+                           int *y, unsigned *width, unsigned *height, unsigned *border,
+                           unsigned *depth) = NULL;
+static int pictureWidth = 0;
+static int pictureHeight = 0;
+static int startScale = 0;
+static int lastScreenWidth = 0;
+static int lastScreenHeight = 0;
+static Uint32 lastScreenCheck = 0;
 
 static bool on_sdl12_compat() {
     const SDL_version *linked = SDL_Linked_Version();
@@ -116,9 +159,11 @@ void set_up_window(int width, int height) {
     if (info == NULL || info->current_w <= 0 || info->current_h <= 0) {
         return;
     }
+    pictureWidth = width;
+    pictureHeight = height;
+    startScale = window_scale(width, height, info->current_w, info->current_h);
     char scale[12];
-    snprintf(scale, sizeof scale, "%d",
-             window_scale(width, height, info->current_w, info->current_h));
+    snprintf(scale, sizeof scale, "%d", startScale);
     setenv(WINDOW_SCALING, scale, 1);
 }
 
@@ -274,6 +319,108 @@ static void set_integer_scale(bool on, bool wholeScreenOnly) {
 
 void video_mode_opened() {
     set_integer_scale(true, true);
+}
+
+static void find_screen_calls() {
+    if (screenCallsLooked) {
+        return;
+    }
+    screenCallsLooked = true;
+    find_sdl2_renderer_calls();
+    void *sdl2 = dlopen(SDL2_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    // SDL 2 has loaded Xlib for its X windows.
+    void *xlib = dlopen(XLIB_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    if (sdl2WindowFromId == NULL || sdl2 == NULL || xlib == NULL ||
+        !take_sdl2_call(sdl2, "SDL_GetWindowWMInfo", &sdl2WindowSystem) ||
+        !take_sdl2_call(sdl2, "SDL_GetWindowSize", &sdl2GetWindowSize) ||
+        !take_sdl2_call(sdl2, "SDL_SetWindowSize", &sdl2SetWindowSize) ||
+        !take_sdl2_call(sdl2, "SDL_GetWindowPosition", &sdl2GetWindowPosition) ||
+        !take_sdl2_call(sdl2, "SDL_SetWindowPosition", &sdl2SetWindowPosition) ||
+        !take_sdl2_call(xlib, "XGetGeometry", &xGetGeometry)) {
+        xGetGeometry = NULL;
+    }
+}
+
+// SDL 2's window that shows the video mode (the newest with a renderer), or null.
+static Sdl2Window *shown_window() {
+    Sdl2Window *shown = NULL;
+    for (Uint32 id = 1; id <= MAX_SDL2_WINDOW_ID; id++) {
+        Sdl2Window *window = sdl2WindowFromId(id);
+        if (window != NULL && sdl2WindowRenderer(window) != NULL) {
+            shown = window;
+        }
+    }
+    return shown;
+}
+
+// The size of the X screen the window is on, as the X server has it now; false where it cannot
+// tell.
+static bool x_screen_size(Sdl2Window *window, int *width, int *height) {
+    Sdl2WindowSystem system;
+    memset(&system, 0, sizeof system);
+    system.major = SDL2_MAJOR;
+    if (!sdl2WindowSystem(window, &system) || system.subsystem != SDL2_SYSTEM_X11) {
+        return false;
+    }
+    unsigned long root = 0;
+    int x = 0, y = 0;
+    unsigned w = 0, h = 0, border = 0, depth = 0;
+    if (!xGetGeometry(system.info.x11.display, system.info.x11.window, &root, &x, &y, &w, &h,
+                      &border, &depth) ||
+        !xGetGeometry(system.info.x11.display, root, &root, &x, &y, &w, &h, &border, &depth)) {
+        return false;
+    }
+    *width = static_cast<int>(w);
+    *height = static_cast<int>(h);
+    return true;
+}
+
+// Sizes the window for a screen that changed size: the largest whole scale that fits it, as at
+// start-up, never above the scale of start-up (a screen that grew may have gained a monitor
+// beside the window's); the window moves back onto the screen where it would reach past it.
+static void fit_window(Sdl2Window *window, int screenWidth, int screenHeight) {
+    int scale = window_scale(pictureWidth, pictureHeight, screenWidth, screenHeight);
+    if (scale > startScale) {
+        scale = startScale;
+    }
+    int width = pictureWidth * scale;
+    int height = pictureHeight * scale;
+    int oldWidth = 0, oldHeight = 0;
+    sdl2GetWindowSize(window, &oldWidth, &oldHeight);
+    if (width != oldWidth || height != oldHeight) {
+        sdl2SetWindowSize(window, width, height);
+    }
+    int x = 0, y = 0;
+    sdl2GetWindowPosition(window, &x, &y);
+    if (x < 0 || y < 0 || x + width + WINDOW_ROOM_X > screenWidth ||
+        y + height + WINDOW_ROOM_Y > screenHeight) {
+        int left = (screenWidth - width) / 2;
+        int top = (screenHeight - height) / 2;
+        sdl2SetWindowPosition(window, left > 0 ? left : 0, top > 0 ? top : 0);
+    }
+}
+
+void follow_screen_size() {
+    if (!scaleIsOurs || startScale == 0 || SDL_GetTicks() - lastScreenCheck < SCREEN_CHECK_MS) {
+        return;
+    }
+    lastScreenCheck = SDL_GetTicks();
+    find_screen_calls();
+    SDL_Surface *surface = SDL_GetVideoSurface();
+    if (xGetGeometry == NULL || surface == NULL || (surface->flags & SDL_FULLSCREEN) != 0) {
+        return;
+    }
+    Sdl2Window *window = shown_window();
+    int width = 0, height = 0;
+    if (window == NULL || !x_screen_size(window, &width, &height)) {
+        return;
+    }
+    bool changed = lastScreenWidth != 0 && (width != lastScreenWidth || height != lastScreenHeight);
+    lastScreenWidth = width;
+    lastScreenHeight = height;
+    if (changed) {
+        fit_window(window, width, height);
+    }
 }
 
 // In a window the picture is a whole scale already; whole-number scaling is kept to fullscreen,

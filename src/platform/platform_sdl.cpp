@@ -69,6 +69,7 @@ static void pause_when_iconified() {
 
 int poll_event(Input *input) {
     follow_pad_changes();
+    follow_screen_size();
     hide_idle_pointer();
     pause_when_iconified();
     SDL_Event event;

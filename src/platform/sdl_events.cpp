@@ -6,6 +6,8 @@
 #include "keymap.h"
 
 static const Uint32 POINTER_IDLE_MS = 2000;
+// How many queued events are looked through for a release of Alt.
+static const int QUEUE_LOOK = 16;
 
 // The switch's own state: the pad's layout; the stick position that the hat or the d-pad
 // holds; the pointer, which after a fullscreen toggle settles until the mouse really moves;
@@ -92,14 +94,41 @@ void release_stick(InputQueue &queue) {
     move_stick(queue, -1);
 }
 
+// Whether a release of Alt waits in SDL's queue with no press of Alt before it.
+static bool alt_release_queued() {
+    SDL_Event queued[QUEUE_LOOK];
+    int count = SDL_PeepEvents(queued, QUEUE_LOOK, SDL_PEEKEVENT, SDL_ALLEVENTS);
+    for (int i = 0; i < count; i++) {
+        const SDL_KeyboardEvent &key = queued[i].key;
+        bool isKey = key.type == SDL_KEYDOWN || key.type == SDL_KEYUP;
+        if (isKey && (key.keysym.sym == SDLK_LALT || key.keysym.sym == SDLK_RALT)) {
+            return key.type == SDL_KEYUP;
+        }
+    }
+    return false;
+}
+
+// The modifiers a key came with. Classic SDL on X loses track of Alt around a fullscreen
+// toggle: with Alt+Enter pressed again at once, Alt may be reported released just before the
+// next Return and pressed again after it, and that Return would pause the game. Alt was held
+// for a Return where SDL holds it down now, or where a release of Alt still waits in the queue.
+static SDLMod key_modifiers(const SDL_KeyboardEvent &key) {
+    SDLMod modifiers = static_cast<SDLMod>(key.keysym.mod);
+    if (key.type != SDL_KEYDOWN || key.keysym.sym != SDLK_RETURN || (modifiers & KMOD_ALT) != 0) {
+        return modifiers;
+    }
+    if ((SDL_GetModState() & KMOD_ALT) != 0 || alt_release_queued()) {
+        return static_cast<SDLMod>(modifiers | KMOD_LALT);
+    }
+    return modifiers;
+}
+
 static void translate_key(InputQueue &queue, const SDL_KeyboardEvent &key) {
     bool down = key.type == SDL_KEYDOWN;
     if (down) {
         hide_pointer();
     }
-    if (queue_key(queue, static_cast<SDLKey>(key.keysym.sym), static_cast<SDLMod>(key.keysym.mod),
-                  down) &&
-        down) {
+    if (queue_key(queue, static_cast<SDLKey>(key.keysym.sym), key_modifiers(key), down) && down) {
         toggle_fullscreen();
         pointerSettling = true;
     }

@@ -6,6 +6,7 @@ The window is compared with the 1x frame the game draws (under the same SDL), ne
 picture files, so new artwork changes nothing here."""
 
 import os
+import subprocess
 import sys
 import time
 
@@ -175,17 +176,56 @@ def check_alt_enter_in_game(_case):
         program.wait_line(r"^Created car ", h.WAIT_S, before)
 
 
+# Alt+Enter pressed this many times at once.
+BURST_PRESSES = 400
+BURST_DELAY_MS = 5
+PROBE_LINE = "probe: music paused"
+
+
+def check_alt_enter_burst(_case):
+    """Alt+Enter pressed hundreds of times at once in a game only toggles fullscreen: the game
+    never pauses, as its music, paused in every pause, tells through the probe before SDL_mixer.
+    Space afterwards pauses it once, so the probe is seen to count."""
+    probe = os.path.join(BUILD, "music_probe.so")
+    with h.XServer(window_manager=True) as x, h.Program(EXE, BUILD, x,
+                                                        {"LD_PRELOAD": probe}) as program:
+        h.start_game(program, "b", MENU)
+        subprocess.run(["xdotool", "key", "--delay", str(BURST_DELAY_MS)] +
+                       ["alt+Return"] * BURST_PRESSES, env=x.env(), check=True)
+        # The game has taken the presses once it goes on after them. Classic SDL loses a few of
+        # them around its toggles, so fullscreen may be on or off at the end: F11 brings the
+        # window back where it is off.
+        try:
+            program.wait_line(r"^Created car ", h.WAIT_S, program.line_count())
+        except AssertionError:
+            raise AssertionError("the game stands paused after the Alt+Enter presses") from None
+        if not in_window(x):
+            program.key("F11")
+            assert h.wait_until(lambda: in_window(x), h.WAIT_S, 0.2), "F11 gave no window"
+        h.pause(program)
+        program.stop()
+        program.err_reader.join(h.WAIT_S)
+    pauses = [line for line in program.stderr.decode(errors="replace").splitlines()
+              if line == PROBE_LINE]
+    assert len(pauses) == 1, (f"{len(pauses) - 1} pauses during the Alt+Enter presses"
+                              if pauses else "the probe saw no pause, not even Space's")
+
+
 # Clicks: a crossing's tile in a game, a row on the menu; nothing else.
 
 def check_click_crossings(_case):
+    """Each crossing in a game of its own: a switch waits until no car is in the crossing, and
+    a game that a busy machine has played for long has more cars and less time left."""
     vert, horz = picture("roadvert.png"), picture("roadhorz.png")
     with h.XServer() as x, h.Program(EXE, BUILD, x) as program:
-        h.start_game(program, "b", MENU)
-        program.wait_line(r"^Created car ")
-        assert h.wait_until(lambda: all(h.tile_shows(program.shot(), k, horz)
-                                        for k in range(len(h.TILES))), h.WAIT_S), (
-            "the crossings do not start horizontal")
         for k, (tx, ty) in enumerate(h.TILES):
+            if k > 0:
+                program.key("Escape")
+            started = h.start_game(program, "b", MENU)
+            program.wait_line(r"^Created car ", h.WAIT_S, started)
+            assert h.wait_until(lambda: all(h.tile_shows(program.shot(), j, horz)
+                                            for j in range(len(h.TILES))), h.WAIT_S), (
+                "the crossings do not start horizontal")
             centre = (tx + h.TILE_W // 2, ty + h.TILE_H // 2)
             program.click(*centre)
             assert h.wait_until(lambda: h.tile_shows(program.shot(), k, vert), h.WAIT_S), (
@@ -270,33 +310,9 @@ def check_clicks_elsewhere(_case):
 
 # The splash reads nothing: a key pressed and let go then is gone, one still held acts.
 
-def on_splash(program, act):
-    """Does act while the splash shows, and returns whether the splash still showed after it
-    (so act was done within the splash)."""
-    program.window()
-    assert h.wait_until(lambda: h.match_fraction(program.shot(), SPLASH, step=3) >= 0.9,
-                        h.WAIT_S), "the splash never showed"
-    act()
-    return h.match_fraction(program.shot(), SPLASH, step=3) >= 0.9
-
-
-def on_splash_in_time(x, act):
-    """A program started under x on which act was done within the splash; a busy machine may
-    take the splash's 2.1 s to do it, and then the program is started again, a few times."""
-    for _ in range(5):
-        program = h.Program(EXE, BUILD, x)
-        try:
-            if on_splash(program, lambda: act(program)):
-                return program
-        except BaseException:
-            program.stop()
-            raise
-        program.stop()
-    raise AssertionError("the splash always ended before the key was pressed")
-
-
 def check_escape_on_splash(_case):
-    with h.XServer() as x, on_splash_in_time(x, lambda p: p.key("Escape")) as program:
+    with h.XServer() as x, h.on_splash(EXE, BUILD, x, SPLASH,
+                                        lambda p: p.key("Escape")) as program:
         # The menu shows and stays: it starts the game asked for next, so Escape never reached it.
         h.start_game(program, "y", MENU)
         program.key("Escape")
@@ -304,7 +320,8 @@ def check_escape_on_splash(_case):
 
 
 def check_key_held_from_splash(_case):
-    with h.XServer() as x, on_splash_in_time(x, lambda p: p.key_down("b")) as program:
+    with h.XServer() as x, h.on_splash(EXE, BUILD, x, SPLASH, lambda p: p.key_down("b"),
+                                        lambda p: p.key_up("b")) as program:
         try:
             program.wait_line(r"^Starting game$")
         finally:
@@ -351,6 +368,8 @@ CASES = ([dict(case, check=check_window)
          [{"name": "F11 on the menu: fullscreen and back", "check": check_f11_on_menu},
           {"name": "Alt+Enter in a game, F11 in the pause: fullscreen, no pause",
            "check": check_alt_enter_in_game},
+          {"name": "hundreds of Alt+Enter presses at once in a game: no pause",
+           "check": check_alt_enter_burst},
           {"name": "a click on each crossing switches it", "check": check_click_crossings}] +
          [dict(case, check=check_menu_row) for case in ROW_CASES] +
          [{"name": "clicks elsewhere do nothing", "check": check_clicks_elsewhere},

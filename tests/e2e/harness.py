@@ -23,7 +23,7 @@ SCREEN_W, SCREEN_H = 320, 240
 SPLASH_S = 2.1
 # The limit of every wait for what the program shows or says. A wait returns as soon as its
 # answer comes, so a limit this long costs nothing on a fast machine and holds on a busy one.
-WAIT_S = 30.0
+WAIT_S = 60.0
 # A paused game stands still: two shots this far apart the same, and no car created between.
 STILL_S = 0.5
 # The X server's screen: large enough for sdl12-compat's 3x window with room for panels.
@@ -197,9 +197,7 @@ class XServer:
 
     def screenshot(self):
         """The whole screen, as a player sees it."""
-        out = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"],
-                             env=self.env(), check=True, capture_output=True).stdout
-        return parse_ppm(out)
+        return grab(self.display, None)
 
     def stop(self):
         for proc in (self.wm, self.proc):
@@ -332,7 +330,10 @@ class Program:
                     self.window_id = ids[-1]
                     break
                 if time.monotonic() > deadline or self.proc.poll() is not None:
-                    raise AssertionError("the window named crossings did not appear")
+                    raise AssertionError(
+                        f"the window named crossings did not appear (windows found: {ids}, exit "
+                        f"status {self.proc.poll()}, output {self.texts()}, "
+                        f"stderr {self.stderr[-300:]!r})")
                 time.sleep(0.05)
         return self.window_id
 
@@ -360,15 +361,10 @@ class Program:
         subprocess.run(["xdotool", "click", str(button)], env=self.xserver.env(), check=True)
 
     def window_shot(self):
-        """The window as it is on the screen, at its own size."""
-        # import waits for ever on a window that has gone: the program's end is checked first,
-        # and the wait has a limit.
+        """The window as it is on the screen, at its own size (ShotRefused when X gives none)."""
         if self.proc.poll() is not None:
             raise AssertionError(f"ended with status {self.proc.returncode} before the screenshot")
-        out = subprocess.run(["import", "-window", self.window(), "-depth", "8", "ppm:-"],
-                             env=self.xserver.env(), check=True, capture_output=True,
-                             timeout=WAIT_S).stdout
-        return parse_ppm(out)
+        return grab(self.xserver.display, int(self.window(), 0))
 
     def scale(self):
         """The window's whole-number scale of the 320x240 screen."""
@@ -431,8 +427,43 @@ class _XEvent(ctypes.Union):
     _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
 
 
+class ShotRefused(AssertionError):
+    """X gave no picture of the window (it does not show, or it sticks out of its parent)."""
+
+
+class _XImage(ctypes.Structure):
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int),
+                ("bitmap_pad", ctypes.c_int), ("depth", ctypes.c_int),
+                ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int),
+                ("red_mask", ctypes.c_ulong), ("green_mask", ctypes.c_ulong),
+                ("blue_mask", ctypes.c_ulong)]
+
+
+_X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+_x11_lock = threading.Lock()
+_x11_ready = []
+
+
+def _ignore_x_error(_display, _event):
+    """An X error ends no test: the call that made it reports its failure itself."""
+    return 0
+
+
+_x_error_handler = _X_ERROR_HANDLER(_ignore_x_error)
+
+
 def _open_x11(display_name):
     x11 = ctypes.CDLL("libX11.so.6")
+    with _x11_lock:
+        if not _x11_ready:
+            # The cases of a table run in threads, each with connections of its own.
+            x11.XInitThreads()
+            x11.XSetErrorHandler.restype = ctypes.c_void_p
+            x11.XSetErrorHandler.argtypes = [_X_ERROR_HANDLER]
+            x11.XSetErrorHandler(_x_error_handler)
+            _x11_ready.append(True)
     x11.XOpenDisplay.restype = ctypes.c_void_p
     x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
@@ -442,6 +473,52 @@ def _open_x11(display_name):
     if not dpy:
         raise AssertionError(f"cannot open display {display_name}")
     return x11, dpy
+
+
+def grab(display_name, window):
+    """The window (an id, or None for the root window) as the screen shows it, at its own size,
+    read from the X server as an Image; ShotRefused when X gives no picture of it."""
+    x11, dpy = _open_x11(display_name)
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    uint = ctypes.c_uint
+    x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                 ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
+                                 ctypes.POINTER(uint), ctypes.POINTER(uint),
+                                 ctypes.POINTER(uint), ctypes.POINTER(uint)]
+    x11.XGetImage.restype = ctypes.POINTER(_XImage)
+    x11.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, uint,
+                              uint, ctypes.c_ulong, ctypes.c_int]
+    x11.XDestroyImage.argtypes = [ctypes.POINTER(_XImage)]
+    try:
+        drawable = x11.XDefaultRootWindow(dpy) if window is None else int(window)
+        root, border, depth = ctypes.c_ulong(), uint(), uint()
+        left, top, width, height = ctypes.c_int(), ctypes.c_int(), uint(), uint()
+        if not x11.XGetGeometry(dpy, drawable, ctypes.byref(root), ctypes.byref(left),
+                                ctypes.byref(top), ctypes.byref(width), ctypes.byref(height),
+                                ctypes.byref(border), ctypes.byref(depth)):
+            raise ShotRefused(f"no window {window}")
+        all_planes, z_pixmap = 0xFFFFFFFF, 2
+        image = x11.XGetImage(dpy, drawable, 0, 0, width.value, height.value, all_planes,
+                              z_pixmap)
+        if not image:
+            raise ShotRefused(f"X gave no picture of window {window}")
+        try:
+            shape = image.contents
+            w, h, line = shape.width, shape.height, shape.bytes_per_line
+            if (shape.bits_per_pixel, shape.byte_order, shape.red_mask, shape.green_mask,
+                    shape.blue_mask) != (32, 0, 0xFF0000, 0xFF00, 0xFF):
+                raise AssertionError("the X server's pixels are not 24-bit colour in 32")
+            raw = ctypes.string_at(shape.data, line * h)
+            if line != w * 4:
+                raw = b"".join(raw[y * line:y * line + w * 4] for y in range(h))
+            rgb = bytearray(w * h * 3)
+            rgb[0::3], rgb[1::3], rgb[2::3] = raw[2::4], raw[1::4], raw[0::4]
+            return Image(w, h, bytes(rgb))
+        finally:
+            x11.XDestroyImage(image)
+    finally:
+        x11.XCloseDisplay(dpy)
 
 
 def set_key_repeat(display_name, on):
@@ -561,6 +638,45 @@ def wait_menu(program, menu, timeout=WAIT_S):
     return shot
 
 
+def shows_splash(shot, splash):
+    return match_fraction(shot, splash, step=3) >= 0.9
+
+
+def on_splash(exe, cwd, xserver, splash, act=None, undo=None):
+    """A program started under xserver whose splash was seen, and on which act(program), when
+    given, was done while the splash still showed. The splash lasts 2.1 s, which a busy machine
+    may spend before the first look or the act: the program is then started again, up to five
+    times, after undo(program) takes back what act left (a key held down stays down in the X
+    server, and a key already down sends the next program nothing)."""
+    menu = menu_picture(cwd)
+
+    def splash_or_menu(program):
+        shot = program.shot()
+        if shows_splash(shot, splash):
+            return "splash"
+        return "menu" if shows_menu(shot, menu) else None
+
+    for _ in range(5):
+        program = Program(exe, cwd, xserver)
+        try:
+            program.window()
+            seen = wait_until(lambda: splash_or_menu(program), WAIT_S)
+            assert seen is not None, "neither the splash nor the menu showed"
+            if seen == "splash" and act is None:
+                return program
+            if seen == "splash":
+                act(program)
+                if shows_splash(program.shot(), splash):
+                    return program
+                if undo is not None:
+                    undo(program)
+        except BaseException:
+            program.stop()
+            raise
+        program.stop()
+    raise AssertionError("the splash always ended before it was seen and acted on")
+
+
 def press_until(program, key, pattern, start=None, timeout=WAIT_S):
     """Holds key down until the program prints a line matching pattern (at index start or
     later; by default only a line printed from now on), then lets it go; returns the line's
@@ -645,16 +761,24 @@ def build_dir_of(exe):
     return os.path.dirname(os.path.abspath(exe))
 
 
+class Skipped(Exception):
+    """Raised by a case that this machine cannot check; its reason is reported as a skip."""
+
+
 def run_cases(cases, check, workers=1):
     """Runs check(case) for every case of the table, up to workers at a time; prints one line per
-    case and a closing count, and returns the exit status (0 when every case passed)."""
+    case and a closing count, and returns the exit status: 1 when a case failed, SKIPPED when
+    every case was skipped, otherwise 0."""
     failures = []
+    skips = []
 
     def one(case):
         began = time.monotonic()
         try:
             check(case)
             return case, None, time.monotonic() - began
+        except Skipped as reason:
+            return case, reason, time.monotonic() - began
         except Exception as error:  # any failure of a case is reported, not raised
             detail = error if isinstance(error, AssertionError) else traceback.format_exc()
             return case, detail, time.monotonic() - began
@@ -664,12 +788,18 @@ def run_cases(cases, check, workers=1):
             name = case["name"] if isinstance(case, dict) else case[0]
             if error is None:
                 print(f"ok   {name} ({took:.1f} s)", flush=True)
+            elif isinstance(error, Skipped):
+                print(f"skip {name}: {error}", flush=True)
+                skips.append(name)
             else:
                 print(f"FAIL {name} ({took:.1f} s): {error}", flush=True)
                 failures.append(name)
-    passed = len(cases) - len(failures)
-    print(f"{passed} passed, {len(failures)} failed", flush=True)
-    return 1 if failures else 0
+    passed = len(cases) - len(failures) - len(skips)
+    print(f"{passed} passed, {len(failures)} failed" + (f", {len(skips)} skipped" if skips else ""),
+          flush=True)
+    if failures:
+        return 1
+    return SKIPPED if skips and not passed else 0
 
 
 def temp_dir(prefix):
@@ -683,6 +813,7 @@ def exe_from_argv():
         sys.exit("usage: TEST.py PATH/TO/crossings")
     if SDL12COMPAT is not None and not os.path.isfile(os.path.join(SDL12COMPAT or "/nowhere",
                                                                      "libSDL-1.2.so.0")):
-        print(f"skipped: sdl12-compat is not installed in {SDL12COMPAT!r}", flush=True)
+        print(f"skipped: sdl12-compat is not installed in {SDL12COMPAT!r}; install"
+              " scripts/packages.sh's DESKTOP_TEST_PACKAGES", flush=True)
         sys.exit(SKIPPED)
     return os.path.abspath(sys.argv[1])

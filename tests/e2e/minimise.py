@@ -32,7 +32,7 @@ def whole(program):
     gives no picture of a window that sticks out of its parent."""
     try:
         shot = program.window_shot()
-    except subprocess.CalledProcessError:
+    except h.ShotRefused:
         return False
     scale = shot.width // h.SCREEN_W
     return scale >= 1 and (shot.width, shot.height) == (h.SCREEN_W * scale, h.SCREEN_H * scale)

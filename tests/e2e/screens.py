@@ -1,7 +1,8 @@
 """The real program on X screens out of the ordinary: an 8-bit screen, on which sdl12-compat sets
 no video mode and the crossings command starts the game again on classic SDL; a 3840x2160 screen,
-on which the window's scale stays cheap to show; the second of two screens; and fullscreen on
-1920x1080, which shows the picture at the largest whole scale that fits, in black borders."""
+on which the window's scale stays cheap to show; the second of two screens; fullscreen on
+1920x1080, which shows the picture at the largest whole scale that fits, in black borders; and a
+screen that RandR shrinks and grows while the game runs."""
 
 import os
 import subprocess
@@ -29,12 +30,17 @@ def sdl_library(program):
     return "classic" if "/libSDL-1.2.so" in libraries else None
 
 
-def window_size(program, display):
+def window_place(program, display):
+    """The window's place on the screen and its size: x, y, width, height."""
     geometry = subprocess.run(["xdotool", "getwindowgeometry", "--shell", program.window()],
                               env=dict(os.environ, DISPLAY=display), check=True,
                               capture_output=True, text=True).stdout
-    size = dict(line.split("=", 1) for line in geometry.split())
-    return int(size["WIDTH"]), int(size["HEIGHT"])
+    place = dict(line.split("=", 1) for line in geometry.split())
+    return int(place["X"]), int(place["Y"]), int(place["WIDTH"]), int(place["HEIGHT"])
+
+
+def window_size(program, display):
+    return window_place(program, display)[2:]
 
 
 def check_eight_bits_command(_case):
@@ -95,6 +101,65 @@ def check_second_screen(_case):
         assert size[0] <= h.SCREEN_W * MAX_SCALE, f"a {size[0]}x{size[1]} window"
 
 
+def set_screen_mode(display, width, height):
+    """Gives the X screen a new size through RandR, as a player's display settings do: the mode is
+    added to Xvfb's one output first unless it has it."""
+    env = dict(os.environ, DISPLAY=display)
+    name = f"{width}x{height}"
+    listed = subprocess.run(["xrandr"], env=env, check=True, capture_output=True,
+                            text=True).stdout
+    if not any(line.split()[:1] == [name] for line in listed.splitlines()):
+        # Timings do not matter to Xvfb; only the size counts.
+        subprocess.run(["xrandr", "--newmode", name, "60", str(width), str(width + 8),
+                        str(width + 16), str(width + 24), str(height), str(height + 1),
+                        str(height + 2), str(height + 3)], env=env, check=True)
+        subprocess.run(["xrandr", "--addmode", "screen", name], env=env, check=True)
+    subprocess.run(["xrandr", "--output", "screen", "--mode", name], env=env, check=True)
+
+
+def check_screen_changes(case):
+    """The screen changes size under the running game: each time the window takes the scale that
+    case's steps give (the largest whole one that fits, never above start-up's, or the player's
+    own), and but for the player's own scale lies wholly on the screen and shows the frame at that
+    scale with sharp pixels."""
+    with h.XServer(screens=FULL_HD) as x:
+        if "start" in case:
+            set_screen_mode(x.display, *case["start"])
+        with desktop.start_program(x, case["env"]) as program:
+            follow_screen(program, x, case)
+
+
+def follow_screen(program, x, case):
+    """Takes the screen through the case's sizes and checks the window after each."""
+    frame = program.shot()
+    for width, height, scale in case["steps"]:
+        set_screen_mode(x.display, width, height)
+        want = (h.SCREEN_W * scale, h.SCREEN_H * scale)
+        fitted = h.wait_until(
+            lambda: (lambda p: p if p[2:] == want else None)(window_place(program,
+                                                                          x.display)),
+            h.WAIT_S)
+        place = window_place(program, x.display)
+        assert fitted, (f"on {width}x{height} the window is {place[2]}x{place[3]}, not "
+                        f"{want[0]}x{want[1]}")
+        if not case["on_screen"]:
+            # The player's own scale may reach past the screen, where no screenshot sees it.
+            continue
+        assert (place[0] >= 0 and place[1] >= 0 and place[0] + place[2] <= width and
+                place[1] + place[3] <= height), (
+            f"on {width}x{height} the window is at {place}, partly off the screen")
+        shown = h.wait_until(lambda: (lambda s: s if s.data == frame.data else None)(
+            program.shot()), h.WAIT_S, 0.2)
+        assert shown, f"on {width}x{height} the window does not show the menu's frame"
+        image = program.window_shot()
+        assert image.blocks_uniform(scale), "some screen pixel is not one block of one colour"
+    if case["on_screen"]:
+        assert h.quit_from_menu(program, MENU) == 0
+    else:
+        program.key("Escape")
+        assert program.wait_exit() == 0
+
+
 def check_fullscreen(_case):
     """F11 on 1920x1080: the picture at 4x (1280x960) on sdl12-compat, 1x on classic SDL, in the
     middle, black around it and every pixel a sharp block; F11 again gives the window back."""
@@ -117,6 +182,16 @@ if h.SDL12COMPAT:
     CASES += [
         {"name": "3840x2160: the player's own scale of 8 wins",
          "env": {"SDL12COMPAT_WINDOW_SCALING": "8"}, "scale": 8, "check": check_scale},
+        {"name": "RandR: the window follows its screen from 1920x1080 down to 1366x768 and back",
+         "env": {}, "on_screen": True,
+         "steps": [(1366, 768, 2), (640, 480, 1), (1920, 1080, 4)],
+         "check": check_screen_changes},
+        {"name": "RandR: a screen that grows beyond start-up's leaves the window at its scale",
+         "env": {}, "on_screen": True, "start": (1366, 768),
+         "steps": [(1920, 1080, 2)], "check": check_screen_changes},
+        {"name": "RandR: the player's own scale stays when the screen shrinks",
+         "env": {"SDL12COMPAT_WINDOW_SCALING": "3"}, "on_screen": False,
+         "steps": [(1366, 768, 3)], "check": check_screen_changes},
         {"name": "8 bits: the crossings command plays on classic SDL",
          "check": check_eight_bits_command},
         {"name": "8 bits: the crossings command with the player's own library path fails",

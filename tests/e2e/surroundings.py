@@ -233,7 +233,8 @@ def on_sdl12compat(case):
 def with_sdl12compat(cases):
     """The table, each start-up failure also on sdl12-compat where that is installed."""
     if not os.path.isfile(os.path.join(SDL12COMPAT_DIR or "/nowhere", "libSDL-1.2.so.0")):
-        print("sdl12-compat is not installed: its start-up failures are left out", flush=True)
+        print("sdl12-compat is not installed (it is in DESKTOP_TEST_PACKAGES): its start-up"
+              " failures are left out", flush=True)
         return list(cases)
     return list(cases) + [on_sdl12compat(case) for case in cases if case.get("fails")]
 

@@ -16,10 +16,13 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import (Image, load_picture, match_fraction, parse_ppm,  # noqa: E402
+from harness import (WAIT_S, Image, load_picture, match_fraction, parse_ppm,  # noqa: E402
                      tile_shows, wait_until)
 
 SKIP = 77
+# A paused game shows no frame for this long (ten frames' time).
+QUIET_S = 0.25
+MISSING = "install scripts/packages.sh's WEB_PACKAGES"
 WIDTH = 320
 HEIGHT = 240
 PHONE_RATIO = 3
@@ -36,7 +39,7 @@ try:
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.keys import Keys  # noqa: F401  (for the tests' keys)
 except ImportError:
-    skip("python3-selenium is not installed")
+    skip("python3-selenium is not installed; " + MISSING)
 
 # The game's own pictures, as the checks compare the canvas with them.
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "images")
@@ -53,7 +56,7 @@ def free_port():
         return probe.getsockname()[1]
 
 
-def wait_for(what, check, timeout=30.0):
+def wait_for(what, check, timeout=WAIT_S):
     """Polls check() until it returns something true, and returns that; fails after timeout."""
     value = wait_until(check, timeout)
     if not value:
@@ -67,7 +70,7 @@ def shows(page, name, needed=0.9, step=4):
     return frame is not None and match_fraction(frame, PICTURES[name], step=step) >= needed
 
 
-def wait_shows(page, name, what, needed=0.9, timeout=20.0):
+def wait_shows(page, name, what, needed=0.9, timeout=WAIT_S):
     wait_for(what, lambda: shows(page, name, needed), timeout)
 
 
@@ -84,28 +87,72 @@ def frames_shown(page):
     return page.js("return Module.framesShown || 0")
 
 
-def frames_stop(page):
-    """Whether the game shows no new frame for a second (a frame comes every 25 ms)."""
+def runs(page, within=WAIT_S):
+    """Whether the game shows a new frame within the given seconds; true as soon as one shows."""
     before = frames_shown(page)
-    time.sleep(1.0)
-    return frames_shown(page) == before
+    return bool(wait_until(lambda: frames_shown(page) > before, within))
+
+
+def frames_stop(page):
+    """Whether the game has stopped: the page says the game is paused, and no new frame comes for
+    QUIET_S (a frame comes every 25 ms; the look ends false as soon as one shows)."""
+    return page.js("return crossingsPage.state()") == "paused" and not runs(page, QUIET_S)
 
 
 def count_lines(page, text):
     return sum(1 for line in page.lines() if text in line)
 
 
-def tap_game(page, x, y):
-    """A finger on the game's pixel (x, y), wherever the page shows the picture."""
-    left, top, width, height = page.box("canvas")
-    page.tap(left + (x + 0.5) * width / WIDTH, top + (y + 0.5) * height / HEIGHT)
+# Counts the finger presses on the picture that the game's driver takes from the page's queue,
+# whichever array the queue is (the driver replaces it when it forgets presses): installed once,
+# it only watches.
+WATCH_TAPS = """
+if (!window.tapsTaken) {
+  window.tapsTaken = 0;
+  var watch = function(queue) {
+    if (!queue.watched) {
+      var shift = queue.shift;
+      queue.shift = function() {
+        var press = shift.call(this);
+        if (press && press.kind == 2) window.tapsTaken++;
+        return press;
+      };
+      queue.watched = true;
+    }
+    return queue;
+  };
+  var queue = watch(Module.pagePresses);
+  Object.defineProperty(Module, 'pagePresses', {
+    configurable: true,
+    get: function() { return queue; },
+    set: function(value) { queue = watch(value); }
+  });
+}
+return window.tapsTaken;"""
+# The finger's press is still waiting in the page's queue.
+TAP_WAITS = "return Module.pagePresses.some(function(press) { return press.kind == 2; })"
+
+
+def tap_game(page, x, y, timeout=WAIT_S):
+    """A finger's tap on the game's pixel (x, y), wherever the page shows the picture. It counts
+    once the game's driver has taken it from the page; a tap that the page never queued, or that
+    left the queue without the driver taking it (dropped as a screen changed), is sent again."""
+    deadline = time.monotonic() + timeout
+    while True:
+        taken = page.js(WATCH_TAPS)
+        page.tap(*page.canvas_point(x, y))
+        if wait_until(lambda: page.js(WATCH_TAPS) > taken or not page.js(TAP_WAITS),
+                      max(deadline - time.monotonic(), 0)) and page.js(WATCH_TAPS) > taken:
+            return
+        if time.monotonic() > deadline:
+            raise AssertionError(f"the game never took a tap on ({x}, {y})")
 
 
 class Page:
     def __init__(self, folder, phone=None):
         for program in (CHROMIUM, CHROMEDRIVER):
             if not os.access(program, os.X_OK):
-                skip(program + " is not installed")
+                skip(program + " is not installed; " + MISSING)
         if not os.path.isfile(os.path.join(folder, "index.html")):
             raise AssertionError("no page in " + folder)
         self.port = free_port()
@@ -115,7 +162,7 @@ class Page:
         self.profile = tempfile.mkdtemp(prefix="crossings-chromium-")
         self.driver = None
         try:
-            wait_for("the web server", self._server_answers, timeout=20)
+            wait_for("the web server", self._server_answers)
             options = webdriver.ChromeOptions()
             options.binary_location = CHROMIUM
             for flag in ("--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
@@ -211,7 +258,7 @@ class Page:
             self.console.append(entry["message"])
         return self.console
 
-    def wait_line(self, text, timeout=30.0):
+    def wait_line(self, text, timeout=WAIT_S):
         return wait_for("console line " + repr(text),
                         lambda: any(text in line for line in self.lines()), timeout)
 
@@ -247,23 +294,21 @@ class Page:
 
     def click_canvas(self, x, y):
         """A left click of the mouse at the game's pixel (x, y), wherever the page shows it."""
-        px, py = self._canvas_point(x, y)
+        px, py = self.canvas_point(x, y)
         for kind in ("mousePressed", "mouseReleased"):
             self.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
                 "type": kind, "x": px, "y": py, "button": "left", "clickCount": 1})
 
-    def _canvas_point(self, x, y):
+    def canvas_point(self, x, y):
         """The page's coordinates (CSS pixels) of the middle of the game's pixel (x, y)."""
-        left, top, width, height = self.js(
-            "var r = document.getElementById('canvas').getBoundingClientRect();"
-            "return [r.left, r.top, r.width, r.height];")
+        left, top, width, height = self.box("canvas")
         return left + (x + 0.5) * width / WIDTH, top + (y + 0.5) * height / HEIGHT
 
     def tap_canvas(self, x, y):
-        """A finger's tap at the game's pixel (x, y): touch events, no mouse."""
-        px, py = self._canvas_point(x, y)
+        """A finger's tap at the game's pixel (x, y) on a desktop page: touch events, no mouse;
+        it counts once the game takes it (tap_game)."""
         self.driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
-        self.tap(px, py)
+        tap_game(self, x, y)
 
     def set_pad(self, pressed):
         """Puts a gamepad in the browser's standard layout on the page, holding the buttons whose

@@ -45,7 +45,7 @@ def check_offline(folder):
         page.tap(left + 160 * width / web.WIDTH, top + 194 * height / web.HEIGHT)
         page.wait_line("Starting game")
         web.wait_for("the offline game to run", lambda: page.js(
-            "return document.getElementById('pause').disabled === false"), timeout=10)
+            "return document.getElementById('pause').disabled === false"))
         print("offline: the page opened again and played with its server stopped")
 
 

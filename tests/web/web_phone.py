@@ -16,7 +16,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page as web  # noqa: E402
-from page import count_lines, frames_stop, tap_game, tile, wait_shows  # noqa: E402
+from page import count_lines, frames_stop, runs, tap_game, tile, wait_shows  # noqa: E402
 from harness import TILES, TILE_W, TILE_H  # noqa: E402
 
 PORTRAIT, LANDSCAPE = (390, 844), (844, 390)
@@ -107,7 +107,7 @@ def check_layout(page, layout):
     the controls beside or below it, each at least 48x48 CSS pixels with its name, its label
     inside it; the touch help clear of both."""
     web.wait_for(f"the page's {layout} layout", lambda: page.js(
-        "return crossingsPage.layout") == layout, timeout=10)
+        "return crossingsPage.layout") == layout)
     scale = page.js("return crossingsPage.scale")
     picture = page.box("picture")
     width, height = page.js("return [innerWidth, innerHeight]")
@@ -169,10 +169,10 @@ def check_game_by_tap(page, row):
     games = games_started(page)
     tap_game(page, *row)
     web.wait_for("a tap on the menu's row to start a game",
-                 lambda: games_started(page) > games, timeout=10)
+                 lambda: games_started(page) > games)
     wait_shows(page, "bg", "the playfield", needed=0.7)
     web.wait_for("the controls to wake for the game", lambda: page.js(
-        "return !document.getElementById('end').disabled"), timeout=10)
+        "return !document.getElementById('end').disabled"))
 
 
 def check_crossings_by_touch(page):
@@ -183,13 +183,13 @@ def check_crossings_by_touch(page):
     x, y = TILES[TOP_LEFT]
     tap_game(page, x + TILE_W // 2, y + TILE_H // 2 - 25)
     web.wait_for("a tap near the top-left crossing to switch it",
-                 lambda: tile(page, TOP_LEFT) == "vertical", timeout=10)
+                 lambda: tile(page, TOP_LEFT) == "vertical")
     before = [tile(page, k) for k in range(4)]
     tap_game(page, 160, 120)
     x, y = TILES[BOTTOM_RIGHT]
     tap_game(page, x + TILE_W // 2, y + TILE_H + 8)
     web.wait_for("a tap below the bottom-right crossing to switch it",
-                 lambda: tile(page, BOTTOM_RIGHT) != before[BOTTOM_RIGHT], timeout=10)
+                 lambda: tile(page, BOTTOM_RIGHT) != before[BOTTOM_RIGHT])
     after = [tile(page, k) for k in range(3)]
     assert after == before[:3], f"the far tap switched a crossing: {before} then {after}"
 
@@ -218,8 +218,7 @@ def check_other_screens(page):
                                          (240, 180, 1, "over"), (240, 180, 3, "over")):
         what = f"{width}x{height} at {ratio}"
         set_screen(page, width, height, ratio)
-        web.wait_for(f"the {layout} layout on {what}", lambda: laid_out(page, layout, ratio),
-                     timeout=10)
+        web.wait_for(f"the {layout} layout on {what}", lambda: laid_out(page, layout, ratio))
         check_controls_fit(page, what, MIN_OVER_TARGET if layout == "over" else MIN_TARGET)
         if layout == "over":
             shown = page.js("return Array.prototype.filter.call(document.querySelectorAll("
@@ -229,15 +228,14 @@ def check_other_screens(page):
         print(f"{what}: {layout}, scale {page.js('return crossingsPage.scale')}")
     set_screen(page, *PORTRAIT, web.PHONE_RATIO)
     web.wait_for("the upright phone's layout again",
-                 lambda: laid_out(page, "below", web.PHONE_RATIO), timeout=10)
+                 lambda: laid_out(page, "below", web.PHONE_RATIO))
 
 
 def check_small_menu(page):
     """On the menu of a 240x180 screen only Full screen acts, and it keeps clear of the menu's
     rows."""
     set_screen(page, 240, 180, web.PHONE_RATIO)
-    web.wait_for("the over layout on the menu", lambda: laid_out(page, "over", web.PHONE_RATIO),
-                 timeout=10)
+    web.wait_for("the over layout on the menu", lambda: laid_out(page, "over", web.PHONE_RATIO))
     shown = page.js("return Array.prototype.filter.call(document.querySelectorAll("
                     "'#controls button'), function(b) { return b.offsetParent; })"
                     ".map(function(b) { return b.id; })")
@@ -248,7 +246,7 @@ def check_small_menu(page):
     assert not overlap(page.box("fullscreen"), rows), (page.box("fullscreen"), rows)
     page.set_phone(*LANDSCAPE)
     web.wait_for("the landscape layout again",
-                 lambda: laid_out(page, "beside", web.PHONE_RATIO), timeout=10)
+                 lambda: laid_out(page, "beside", web.PHONE_RATIO))
 
 
 def check_ratio_change(page):
@@ -261,7 +259,7 @@ def check_ratio_change(page):
         web.wait_for(f"the picture refitted at {ratio} device pixels a CSS pixel",
                      lambda: laid_out(page, "beside", ratio) and
                      page.js("return crossingsPage.scale") == min(
-                         (width - 64) * ratio // 320, height * ratio // 240), timeout=10)
+                         (width - 64) * ratio // 320, height * ratio // 240))
 
 
 def check_quit_asks(page):
@@ -269,19 +267,19 @@ def check_quit_asks(page):
     keeps the menu, whose next tap starts a game; a tap on QUIT and then Yes quits."""
     tap_game(page, *BELOW_LIVES)
     web.wait_for("the question before quitting", lambda: page.js(
-        "return !document.getElementById('ask-quit').hidden"), timeout=10)
+        "return !document.getElementById('ask-quit').hidden"))
     assert page.js("return document.getElementById('goodbye').hidden"), "quit without asking"
     page.tap_element("quit-no")
     web.wait_for("No to put the question away", lambda: page.js(
-        "return document.getElementById('ask-quit').hidden"), timeout=5)
+        "return document.getElementById('ask-quit').hidden"))
     check_game_by_tap(page, LIVES_ROW)
     check_end_control(page)
     tap_game(page, 160, 228)
     web.wait_for("the question before quitting again", lambda: page.js(
-        "return !document.getElementById('ask-quit').hidden"), timeout=10)
+        "return !document.getElementById('ask-quit').hidden"))
     page.tap_element("quit-yes")
     web.wait_for("Yes to quit", lambda: page.js(
-        "return !document.getElementById('goodbye').hidden"), timeout=10)
+        "return !document.getElementById('goodbye').hidden"))
 
 
 def paused_shown(page):
@@ -290,15 +288,15 @@ def paused_shown(page):
 
 
 def check_pause_control(page):
-    assert not frames_stop(page), "the game runs before the pause"
+    assert runs(page), "the game runs before the pause"
     page.tap_element("pause")
-    web.wait_for("the pause control to stop the game", lambda: frames_stop(page), timeout=10)
-    web.wait_for("the page to say the game is paused", lambda: paused_shown(page), timeout=5)
+    web.wait_for("the pause control to stop the game", lambda: frames_stop(page))
+    web.wait_for("the page to say the game is paused", lambda: paused_shown(page))
     assert "PAUSED" in page.js("return document.getElementById('paused').textContent")
     outside = labels_outside(page)
     assert not outside, f"labels outside their buttons in the pause: {outside}"
     tap_game(page, 20, 200)
-    web.wait_for("a tap on the picture to resume", lambda: not frames_stop(page), timeout=10)
+    assert runs(page), "a tap on the picture resumes the game"
     assert not paused_shown(page)
 
 
@@ -310,16 +308,13 @@ def window_state(page, state):
 
 def check_hidden_page(page):
     window_state(page, "minimized")
-    web.wait_for("the minimised page to be hidden", lambda: page.js("return document.hidden"),
-                 timeout=10)
-    web.wait_for("the hidden page's game to pause", lambda: paused_shown(page), timeout=20)
+    web.wait_for("the minimised page to be hidden", lambda: page.js("return document.hidden"))
+    web.wait_for("the hidden page's game to pause", lambda: paused_shown(page))
     window_state(page, "normal")
-    web.wait_for("the page to show again", lambda: not page.js("return document.hidden"),
-                 timeout=10)
+    web.wait_for("the page to show again", lambda: not page.js("return document.hidden"))
     assert frames_stop(page) and paused_shown(page), "the game stays paused once shown again"
     tap_game(page, 300, 20)
-    web.wait_for("a tap to resume after the hidden page", lambda: not frames_stop(page),
-                 timeout=10)
+    assert runs(page), "a tap resumes the game after the hidden page"
 
 
 def check_volume_controls(page):
@@ -327,11 +322,10 @@ def check_volume_controls(page):
     # The game's sound starts at its master volume, 64 of the mixer's 128.
     assert abs(volume - 64 / 128) < 1e-6, f"the music starts at {volume}, not at half volume"
     page.tap_element("volume-down")
-    web.wait_for("Volume down to lower the music", lambda: music_volume(page) < volume,
-                 timeout=5)
+    web.wait_for("Volume down to lower the music", lambda: music_volume(page) < volume)
     lower = music_volume(page)
     page.tap_element("volume-up")
-    web.wait_for("Volume up to raise it again", lambda: music_volume(page) > lower, timeout=5)
+    web.wait_for("Volume up to raise it again", lambda: music_volume(page) > lower)
 
 
 def check_end_control(page):
@@ -339,7 +333,7 @@ def check_end_control(page):
     wait_shows(page, "menu", "the end control to bring the menu back", needed=0.8)
     web.wait_for("the controls to rest on the menu", lambda: page.js(
         "return document.getElementById('end').disabled"
-        " && document.getElementById('pause').disabled"), timeout=5)
+        " && document.getElementById('pause').disabled"))
 
 
 def main():

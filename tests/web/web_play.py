@@ -12,7 +12,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page as web  # noqa: E402
-from page import count_lines, frames_shown, frames_stop, tile, wait_shows  # noqa: E402
+from page import count_lines, frames_shown, frames_stop, runs, tile, wait_shows  # noqa: E402
 from harness import TILES, TILE_W, TILE_H, is_yellow  # noqa: E402
 TOP_LEFT, BOTTOM_RIGHT = 0, 3
 # The frame rate the game keeps is 40. Paced as it is, it cannot run faster; a pacing fault that
@@ -52,7 +52,7 @@ def check_start_and_menu(page):
     wait_shows(page, "quillworks", "the splash after the overlay")
     web.wait_for("the jingle to play", lambda: page.js(
         "return SDL.channels.some(function(c) {"
-        " return c.audio && !c.audio.paused && c.audio.currentTime > 0; })"), timeout=5)
+        " return c.audio && !c.audio.paused && c.audio.currentTime > 0; })"))
     assert page.js("return document.fonts.check('12px \"data/font/font.ttf\"')"), \
         "the game's font is on the page before the game draws text"
     wait_shows(page, "menu", "the menu after the splash")
@@ -70,15 +70,15 @@ def check_sound(page):
     first = web.wait_for("the music to play", lambda: (lambda m: m["time"] and m)(music(page)))
     assert first["context"] == "running", first
     web.wait_for("the music's time to advance",
-                 lambda: music(page)["time"] > first["time"] + 0.5, timeout=10)
+                 lambda: music(page)["time"] > first["time"] + 0.5)
     assert not music(page)["paused"]
     # Volume down and up: the main keyboard's - and =.
     volume = music(page)["volume"]
     page.press("-")
-    web.wait_for("the volume to fall", lambda: music(page)["volume"] < volume, timeout=5)
+    web.wait_for("the volume to fall", lambda: music(page)["volume"] < volume)
     lower = music(page)["volume"]
     page.press("=")
-    web.wait_for("the volume to rise again", lambda: music(page)["volume"] > lower, timeout=5)
+    web.wait_for("the volume to rise again", lambda: music(page)["volume"] > lower)
 
 
 def check_frame_rate(page):
@@ -99,24 +99,24 @@ def check_frame_rate(page):
 def check_switching(page):
     page.press(web.Keys.UP)
     web.wait_for("Up to switch the top-left crossing",
-                 lambda: tile(page, TOP_LEFT) == "vertical", timeout=10)
+                 lambda: tile(page, TOP_LEFT) == "vertical")
     x, y = TILES[BOTTOM_RIGHT]
     page.click_canvas(x + TILE_W // 2, y + TILE_H // 2)
     web.wait_for("a click to switch the bottom-right crossing",
-                 lambda: tile(page, BOTTOM_RIGHT) == "vertical", timeout=10)
+                 lambda: tile(page, BOTTOM_RIGHT) == "vertical")
 
 
 def check_pause(page):
-    assert not frames_stop(page), "the game runs before the pause"
+    assert runs(page), "the game runs before the pause"
     page.press(web.Keys.SPACE)
-    web.wait_for("the pause to stop the frames", lambda: frames_stop(page), timeout=10)
+    web.wait_for("the pause to stop the frames", lambda: frames_stop(page))
     shot = page.frame().data
-    web.wait_for("the music to stop", lambda: music(page)["paused"], timeout=5)
+    web.wait_for("the music to stop", lambda: music(page)["paused"])
     page.press("b")
     page.press(web.Keys.ESCAPE)
     assert frames_stop(page) and page.frame().data == shot, "only Start ends the pause"
     page.press(web.Keys.SPACE)
-    web.wait_for("Start to resume the game", lambda: not frames_stop(page), timeout=10)
+    assert runs(page), "Start resumes the game"
     assert not music(page)["paused"]
 
 
@@ -128,15 +128,14 @@ def check_fullscreen(page):
     """The page's button and F11 turn fullscreen on and off; neither pauses the game."""
     page.driver.find_element("id", "fullscreen").click()
     web.wait_for("the button to make the page fullscreen",
-                 lambda: fullscreen(page) == "stage", timeout=10)
+                 lambda: fullscreen(page) == "stage")
     page.press(web.Keys.F11)
-    web.wait_for("F11 to leave fullscreen", lambda: fullscreen(page) is None, timeout=10)
+    web.wait_for("F11 to leave fullscreen", lambda: fullscreen(page) is None)
     page.press(web.Keys.F11)
-    web.wait_for("F11 to make the page fullscreen", lambda: fullscreen(page) == "stage",
-                 timeout=10)
+    web.wait_for("F11 to make the page fullscreen", lambda: fullscreen(page) == "stage")
     page.driver.find_element("id", "fullscreen").click()
-    web.wait_for("the button to leave fullscreen", lambda: fullscreen(page) is None, timeout=10)
-    assert not frames_stop(page), "fullscreen does not pause the game"
+    web.wait_for("the button to leave fullscreen", lambda: fullscreen(page) is None)
+    assert runs(page), "fullscreen does not pause the game"
 
 
 def check_hidden_page(page):
@@ -149,17 +148,15 @@ def check_hidden_page(page):
     page.driver.switch_to.new_window("tab")
     page.driver.get(page.url + "?other-tab")
     stopped = web.wait_for("the hidden game's music to stop", lambda: page.js(
-        "return localStorage.getItem('music-stopped')"), timeout=20)
+        "return localStorage.getItem('music-stopped')"))
     assert stopped == "true", "the music stopped while the game's page was hidden"
     page.driver.close()
     page.driver.switch_to.window(game_tab)
-    web.wait_for("the game's tab to show again", lambda: not page.js("return document.hidden"),
-                 timeout=10)
+    web.wait_for("the game's tab to show again", lambda: not page.js("return document.hidden"))
     assert frames_stop(page), "the game stays paused when its page shows again"
     assert music(page)["paused"]
     page.press(web.Keys.SPACE)
-    web.wait_for("Start to resume after the hidden page", lambda: not frames_stop(page),
-                 timeout=10)
+    assert runs(page), "Start resumes after the hidden page"
 
 
 def check_score_on_menu(page):
@@ -177,11 +174,11 @@ def check_lives_game_by_tap(page):
     games = count_lines(page, "Starting game")
     page.tap_canvas(160, 211)
     web.wait_for("a tap to start a game",
-                 lambda: count_lines(page, "Starting game") > games, timeout=10)
+                 lambda: count_lines(page, "Starting game") > games)
     wait_shows(page, "bg", "the playfield of a lives game", needed=0.7)
     page.lives_status = web.wait_for(
         "the lives game's status line",
-        lambda: (lambda words: words != timed_words and words)(status_words(page)), timeout=10)
+        lambda: (lambda words: words != timed_words and words)(status_words(page)))
     page.press(web.Keys.ESCAPE)
     wait_shows(page, "menu", "the menu after the lives game", needed=0.8)
 
@@ -191,8 +188,7 @@ def check_y_and_gamepad(page):
     page.press("y")
     web.wait_for("Y to start a game", lambda: count_lines(page, "Starting game") > games)
     wait_shows(page, "bg", "the playfield after Y", needed=0.7)
-    web.wait_for("Y's game to count lives", lambda: status_words(page) == page.lives_status,
-                 timeout=10)
+    web.wait_for("Y's game to count lives", lambda: status_words(page) == page.lives_status)
     page.set_pad([])
     page.set_pad([8])  # Back ends the game, as Select does
     wait_shows(page, "menu", "the menu after the pad's Back", needed=0.8)
@@ -200,11 +196,11 @@ def check_y_and_gamepad(page):
     games = count_lines(page, "Starting game")
     page.set_pad([1])  # B starts a timed game
     web.wait_for("the pad's B to start a game",
-                 lambda: count_lines(page, "Starting game") > games, timeout=10)
+                 lambda: count_lines(page, "Starting game") > games)
     page.set_pad([])
     page.set_pad([12, 15])  # the d-pad's up-right switches the top-left crossing
     web.wait_for("the d-pad to switch the top-left crossing",
-                 lambda: tile(page, TOP_LEFT) == "vertical", timeout=10)
+                 lambda: tile(page, TOP_LEFT) == "vertical")
     page.set_pad([])
     page.press(web.Keys.ESCAPE)
     wait_shows(page, "menu", "the menu after the pad's game", needed=0.8)
@@ -219,8 +215,7 @@ def check_scale(page):
             return Math.abs(r.width * d - 320 * s) < 0.5 && Math.abs(r.height * d - 240 * s) < 0.5
                 && r.width <= window.innerWidth && r.height <= window.innerHeight
                 && (Math.floor(window.innerWidth * d / 320) == s
-                    || Math.floor(window.innerHeight * d / 240) == s || s == 1);"""),
-            timeout=10)
+                    || Math.floor(window.innerHeight * d / 240) == s || s == 1);"""))
     assert page.js("return getComputedStyle(document.getElementById('canvas'))"
                    ".imageRendering") == "pixelated"
 
@@ -236,13 +231,13 @@ def check_nothing_from_elsewhere(page):
 def check_quit_and_again(page):
     page.press(web.Keys.ESCAPE)
     web.wait_for("the closing state", lambda: page.js(
-        "return !document.getElementById('goodbye').hidden"), timeout=10)
+        "return !document.getElementById('goodbye').hidden"))
     assert "Thanks for playing" in page.js(
         "return document.getElementById('goodbye').textContent")
     page.driver.find_element("id", "again").click()
     web.wait_for("the start overlay again", lambda: page.js(
         "return document.getElementById('start') && !document.getElementById('start').hidden"
-        " && document.getElementById('goodbye').hidden"), timeout=20)
+        " && document.getElementById('goodbye').hidden"))
 
 
 def main():

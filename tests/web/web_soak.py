@@ -38,15 +38,15 @@ def memory(page):
 def start_timed_game(page):
     games = games_started(page)
     page.press("b")
-    web.wait_for("a timed game", lambda: games_started(page) > games, timeout=10)
+    web.wait_for("a timed game", lambda: games_started(page) > games)
     web.wait_for("the game's frames", lambda: page.js(
-        "return crossingsPage.state() == 'playing'"), timeout=10)
+        "return crossingsPage.state() == 'playing'"))
 
 
 def check_memory_over_a_game(page):
     start_timed_game(page)
     first = frames_shown(page)
-    web.wait_for("the game under way", lambda: frames_shown(page) > first + 40, timeout=10)
+    web.wait_for("the game under way", lambda: frames_shown(page) > first + 40)
     listeners, heap = memory(page)
     web.wait_for("the timed game to end", lambda: page.js(
         "return crossingsPage.state() == 'menu'"), timeout=120)
@@ -57,17 +57,11 @@ def check_memory_over_a_game(page):
     assert heap_after - heap <= HEAP_GROWTH, (heap, heap_after)
 
 
-def runs(page):
-    """Whether a new frame shows within a fifth of a second."""
-    before = frames_shown(page)
-    return web.wait_until(lambda: frames_shown(page) > before, 0.2)
-
-
 def check_burst(page):
     start_timed_game(page)
     page.press(web.Keys.SPACE)
     web.wait_for("Start to pause the game", lambda: page.js(
-        "return crossingsPage.state() == 'paused'"), timeout=10)
+        "return crossingsPage.state() == 'paused'"))
     burst = ActionChains(page.driver)
     for _ in range(BURST):
         burst.key_down("b").key_up("b")
@@ -76,7 +70,7 @@ def check_burst(page):
     began = time.monotonic()
     print(f"{BURST} key presses sent in {began - sent:.2f} s")
     page.press(web.Keys.SPACE)
-    web.wait_for("Start to resume after the burst", lambda: runs(page), timeout=30)
+    assert web.runs(page), "Start resumes the game after the burst"
     resumed = time.monotonic() - began
     began = time.monotonic()
     page.press(web.Keys.SPACE)

@@ -15,7 +15,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page as web  # noqa: E402
-from page import frames_stop, tile, wait_shows  # noqa: E402
+from page import frames_stop, runs, tile, wait_shows  # noqa: E402
 from web_phone import labels_outside  # noqa: E402
 from harness import XServer  # noqa: E402
 
@@ -51,7 +51,7 @@ class WebKitPage:
         self.x = None
         self.driver = None
         try:
-            web.wait_for("the web server", self._server_answers, timeout=20)
+            web.wait_for("the web server", self._server_answers)
             # A window manager that iconifies windows, for the hidden page.
             self.x = XServer(window_manager="openbox")
             os.environ["DISPLAY"] = self.x.display
@@ -106,8 +106,7 @@ def sound_plays(page, which):
 def check_start(page):
     page.start()
     wait_shows(page, "quillworks", "the splash after a click on the overlay")
-    web.wait_for("the jingle to play after the click", lambda: sound_plays(page, "jingle"),
-                 timeout=10)
+    web.wait_for("the jingle to play after the click", lambda: sound_plays(page, "jingle"))
     wait_shows(page, "menu", "the menu after the splash")
     outside = labels_outside(page)
     assert not outside, f"labels outside their buttons: {outside}"
@@ -116,11 +115,11 @@ def check_start(page):
 def check_game_by_keys(page):
     page.press("b")
     wait_shows(page, "bg", "the playfield after B", needed=0.7)
-    web.wait_for("the game's music", lambda: sound_plays(page, "music"), timeout=10)
+    web.wait_for("the game's music", lambda: sound_plays(page, "music"))
     assert tile(page, TOP_LEFT) == "horizontal"
     page.press(web.Keys.UP)
     web.wait_for("Up to switch the top-left crossing",
-                 lambda: tile(page, TOP_LEFT) == "vertical", timeout=10)
+                 lambda: tile(page, TOP_LEFT) == "vertical")
 
 
 def browser_window(page):
@@ -132,17 +131,16 @@ def browser_window(page):
 def check_hidden_page(page):
     """The browser's window minimised hides the page: its game pauses, and stays paused when
     the window is back, until Start."""
-    window = web.wait_for("the browser's window", lambda: browser_window(page), timeout=10)
+    window = web.wait_for("the browser's window", lambda: browser_window(page))
     subprocess.run(["xdotool", "windowminimize", window], env=page.x.env(), check=True)
-    web.wait_for("the hidden page", lambda: page.js("return document.hidden"), timeout=10)
+    web.wait_for("the hidden page", lambda: page.js("return document.hidden"))
     web.wait_for("the hidden page's game to pause", lambda: page.js(
-        "return crossingsPage.state() == 'paused'"), timeout=20)
+        "return crossingsPage.state() == 'paused'"))
     subprocess.run(["xdotool", "windowactivate", window], env=page.x.env(), check=True)
-    web.wait_for("the page to show again", lambda: not page.js("return document.hidden"),
-                 timeout=10)
+    web.wait_for("the page to show again", lambda: not page.js("return document.hidden"))
     assert frames_stop(page), "the game stays paused once the page shows again"
     page.press(web.Keys.SPACE)
-    web.wait_for("Start to resume the game", lambda: not frames_stop(page), timeout=10)
+    assert runs(page), "Start resumes the game"
 
 
 def check_offline(page):
