@@ -2,14 +2,22 @@
 # The port's launch script under bash against a stand-in PortMaster of this test's own. Called
 # by ctest (tests/handheld.cmake):
 #   handheld_launch.sh probe CROSSINGS_SH WORK_DIR
-#       for each architecture (aarch64, armhf), a probe in place of the program records its
-#       working directory, library path, controller mapping and 32-bit flag;
-#   handheld_launch.sh device CROSSINGS_SH WORK_DIR GAME_DIR DEVICE_DIR
-#       the real aarch64 program of GAME_DIR (the port's crossings/) under qemu-aarch64 on the
-#       root of scripts/arm-sysroot arm64 device DEVICE_DIR, with SDL's dummy drivers: it must
-#       open the menu's picture, and quit with status 0 when asked to (SIGTERM, which SDL hands
-#       the game as a quit).
-# Either way the stand-in's functions record that they were called, and in which order.
+#       a probe in place of the program records its working directory, library path, controller
+#       mapping and 32-bit flag: on devices of each architecture, with DEVICE_ARCH unset (taken
+#       from uname -m), with a read-only port folder (the log goes to PortMaster's logs folder,
+#       or, with that read-only too, to the terminal), and with the program missing (the log
+#       names the file looked for);
+#   handheld_launch.sh device CROSSINGS_SH WORK_DIR GAME_DIR DEVICE_DIR ARCH PAD
+#       the real ARCH program of GAME_DIR (the port's crossings/) under qemu on the root of
+#       scripts/arm-sysroot DEBIAN_ARCH device DEVICE_DIR, with SDL's dummy drivers, the loader
+#       saying what it loads (LD_DEBUG=libs), and a pad: PAD (tests/pad_preload.cpp built for
+#       ARCH) plugs a virtual SDL 2 pad into the game's process, which control.txt's mapping
+#       describes. At the menu B starts a game, Select ends it and Select quits at the menu
+#       again: the program and the script must end with status 0, the program having loaded
+#       every library the port ships and no other of the port's, and reached no call of the
+#       stand-in.
+# Either way the stand-in's functions record that they were called, and in which order. As root,
+# the cases with read-only folders run as nobody, for whom the folders' modes hold.
 set -euo pipefail
 mode=$1
 script=$2
@@ -28,8 +36,14 @@ wait_for_line() {
     done
 }
 
+# one_line FILE: FILE's lines joined by semicolons; nothing when it is missing.
+one_line() {
+    if [ -f "$1" ]; then tr '\n' ';' <"$1"; fi
+}
+
 # make_standin ARCH HOME: a device of ARCH in HOME: PortMaster in HOME/data/PortMaster, the
-# ports folder in HOME/roms/ports with the launch script and an empty game folder.
+# ports folder in HOME/roms/ports with the launch script and an empty game folder. With ARCH
+# empty, control.txt sets no DEVICE_ARCH.
 make_standin() {
     local arch=$1 home=$2
     local control="$home/data/PortMaster" game="$home/roms/ports/crossings"
@@ -40,7 +54,7 @@ make_standin() {
 directory="${home#/}/roms"
 ESUDO=""
 GPTOKEYB="$control/gptokeyb"
-DEVICE_ARCH="$arch"
+${arch:+DEVICE_ARCH="$arch"}
 CFW_NAME="StandIn"
 sdl_controllerconfig="$MAPPING"
 get_controls() { echo "get_controls" >>"$home/calls.txt"; }
@@ -56,17 +70,22 @@ EOF
 }
 MAPPING="00000000000000000000000000000000,Stand-in pad,a:b0,b:b1,x:b2,y:b3,platform:Linux,"
 
-# check_calls ARCH HOME: what the stand-in recorded, in order; adds to problems.
+# check_calls ARCH HOME [missing]: what the stand-in recorded, in order: the program's run, or
+# with missing, none; adds to problems.
 check_calls() {
     local arch=$1 home=$2 calls
     local game="$home/roms/ports/crossings"
-    # gptokeyb runs in the background: its line may come after the script has ended.
-    wait_for_line '^gptokeyb ' "$home/calls.txt"
+    local want="mod_StandIn;get_controls;pm_platform_helper $game/crossings.$arch;program;pm_finish;"
+    if [ "${3:-}" = missing ]; then
+        want="mod_StandIn;get_controls;pm_finish;"
+    else
+        # gptokeyb runs in the background: its line may come after the script has ended.
+        wait_for_line '^gptokeyb ' "$home/calls.txt"
+        grep -qx "gptokeyb crossings.$arch" "$home/calls.txt" ||
+            problems+=("gptokeyb was not started for crossings.$arch alone (no key mapping)")
+    fi
     calls=$(grep -v '^gptokeyb ' "$home/calls.txt" | tr '\n' ';')
-    [ "$calls" = "mod_StandIn;get_controls;pm_platform_helper $game/crossings.$arch;program;pm_finish;" ] ||
-        problems+=("the calls were: $calls")
-    grep -qx "gptokeyb crossings.$arch" "$home/calls.txt" ||
-        problems+=("gptokeyb was not started for crossings.$arch")
+    [ "$calls" = "$want" ] || problems+=("the calls were: $calls")
 }
 
 # report NAME: prints the problems found, or that there were none.
@@ -78,17 +97,25 @@ report() {
         done
         failures=$((failures + 1))
     else
-        echo "handheld_launch ($1): the script ran the program as PortMaster's ports do"
+        echo "handheld_launch ($1): the script ran as PortMaster's ports do"
     fi
 }
 
-# probe_case ARCH PORT_32BIT: the launch script on a device of ARCH, with a probe as the program.
+# probe_case NAME CONTROL_ARCH UNAME ARCH FOLDERS LOG: the launch script on a device whose
+# control.txt names CONTROL_ARCH (none for -) and whose uname -m says UNAME, with a probe as the
+# program for ARCH. FOLDERS: writable; port-read-only (the game folder); all-read-only
+# (PortMaster's folder too); missing (no program for ARCH). LOG: where the program's output or
+# the script's word must be: game (log.txt), portmaster (its logs folder), terminal.
 probe_case() {
-    local arch=$1 want_32bit=$2
-    local home="$work/$arch"
+    local name=$1 control_arch=$2 machine=$3 arch=$4 folders=$5 log=$6
+    local home="$work/$name"
     local game="$home/roms/ports/crossings"
-    make_standin "$arch" "$home"
-    mkdir -p "$game/libs.$arch"
+    [ "$control_arch" != - ] || control_arch=""
+    make_standin "$control_arch" "$home"
+    mkdir -p "$game/libs.$arch" "$home/bin"
+    # uname as the device's userland answers it.
+    printf '#!/bin/sh\n[ "$1" = -m ] && echo %s\n' "$machine" >"$home/bin/uname"
+    chmod +x "$home/bin/uname"
     cat >"$game/crossings.$arch" <<EOF
 #!/bin/sh
 echo "program" >>"$home/calls.txt"
@@ -101,88 +128,198 @@ echo "program" >>"$home/calls.txt"
 echo "the probe ran"
 EOF
     chmod +x "$game/crossings.$arch"
+    [ "$folders" != missing ] || rm "$game/crossings.$arch"
+    local user=()
+    case "$folders" in
+    port-read-only | all-read-only)
+        touch "$home/calls.txt" "$home/probe.txt"
+        chmod -R a+rX "$home"
+        chmod a+w "$home" "$home/calls.txt" "$home/probe.txt" "$home/data/PortMaster"
+        chmod a-w "$game"
+        [ "$folders" = port-read-only ] || chmod a-w "$home/data/PortMaster"
+        [ "$(id -u)" -ne 0 ] || user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+        ;;
+    esac
 
     local status=0
-    (cd "$home" && env -i PATH="$PATH" HOME="$home" XDG_DATA_HOME="$home/data" \
-        bash "$home/roms/ports/Crossings.sh" </dev/null >"$home/stdout.txt" 2>&1) || status=$?
+    (cd "$home" && ${user[@]+"${user[@]}"} env -i PATH="$home/bin:$PATH" HOME="$home" \
+        XDG_DATA_HOME="$home/data" bash "$home/roms/ports/Crossings.sh" </dev/null \
+        >"$home/stdout.txt" 2>&1) || status=$?
     problems=()
-    [ "$status" -eq 0 ] || problems+=("the script ended with status $status")
-    local want_probe="cwd=$game
+    local output="$game/log.txt"
+    case "$log" in
+    portmaster) output="$home/data/PortMaster/logs/crossings.txt" ;;
+    terminal) output="$home/stdout.txt" ;;
+    esac
+    if [ "$folders" = missing ]; then
+        [ "$status" -ne 0 ] || problems+=("the script ended with status 0 without a program")
+        wait_for_line "crossings.$arch is missing" "$output"
+        grep -q "$game/crossings.$arch is missing" "$output" 2>/dev/null ||
+            problems+=("$log's log does not name $game/crossings.$arch")
+        check_calls "$arch" "$home" missing
+    else
+        [ "$status" -eq 0 ] || problems+=("the script ended with status $status")
+        local want_probe="cwd=$game
 LD_LIBRARY_PATH=$game/libs.$arch
 SDL_GAMECONTROLLERCONFIG=$MAPPING
-PORT_32BIT=$want_32bit"
-    [ "$(cat "$home/probe.txt" 2>/dev/null)" = "$want_probe" ] ||
-        problems+=("the probe saw: $(tr '\n' ';' <"$home/probe.txt" 2>/dev/null)")
-    check_calls "$arch" "$home"
-    # The script's tee into log.txt may end after the script.
-    wait_for_line 'the probe ran' "$game/log.txt"
-    grep -q "the probe ran" "$game/log.txt" 2>/dev/null ||
-        problems+=("log.txt lacks the program's output")
-    report "$arch"
+PORT_32BIT="
+        [ "$(cat "$home/probe.txt" 2>/dev/null)" = "$want_probe" ] ||
+            problems+=("the probe saw: $(one_line "$home/probe.txt")")
+        check_calls "$arch" "$home"
+        # The script's tee into the log may end after the script.
+        wait_for_line 'the probe ran' "$output"
+        grep -q "the probe ran" "$output" 2>/dev/null ||
+            problems+=("the $log's log lacks the program's output")
+    fi
+    if grep -q "Permission denied\|Read-only" "$home/stdout.txt"; then
+        problems+=("the script complained: $(grep -m1 "Permission denied\|Read-only" "$home/stdout.txt")")
+    fi
+    report "$name"
 }
 
-# device_case GAME_DIR DEVICE_DIR: the real aarch64 program, to the menu and out.
+# The GUID that SDL 2 gives a virtual joystick of no kind (all zero but 'v' in byte 14), and the
+# mapping of the pad's buttons, an Xbox pad's as Linux numbers them, and its hat.
+PAD_MAPPING="00000000000000000000000000007600,Test Pad,a:b0,b:b1,x:b2,y:b3,leftshoulder:b4,"\
+"rightshoulder:b5,back:b6,start:b7,guide:b8,leftstick:b9,rightstick:b10,dpup:h0.1,dpright:h0.2,"\
+"dpdown:h0.4,dpleft:h0.8,leftx:a0,lefty:a1,lefttrigger:a2,rightx:a3,righty:a4,righttrigger:a5,"\
+"platform:Linux,"
+PAD_B=1
+PAD_BACK=6
+
+# wait_for_count PATTERN FILE COUNT: until FILE has COUNT lines that match, for 300 s at most
+# (the game under qemu is slow) or until the program has ended.
+wait_for_count() {
+    local tries=0
+    while [ "$(count_lines "$1" "$2")" -lt "$3" ] && [ ! -f "$home/program.status" ] &&
+        [ $tries -lt 3000 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    [ "$(count_lines "$1" "$2")" -ge "$3" ]
+}
+
+# count_lines PATTERN FILE: how many lines of FILE match; 0 when there is no FILE.
+count_lines() {
+    local found
+    found=$(grep -c "$1" "$2" 2>/dev/null) || true
+    echo "${found:-0}"
+}
+
+# press BUTTON WHAT PATTERN FILE COUNT: holds the pad's BUTTON until FILE has COUNT lines that
+# match PATTERN, then lets go; adds to problems when it does not come.
+press() {
+    echo "button 0 $1 1" >&3
+    wait_for_count "$3" "$4" "$5" || problems+=("$2: nothing came")
+    echo "button 0 $1 0" >&3
+}
+
+# device_case GAME_DIR DEVICE_DIR ARCH PAD: the real program, played with the pad.
 device_case() {
-    local port_game=$1 device=$2
-    local home="$work/aarch64"
+    local port_game=$1 device=$2 arch=$3 pad=$4
+    home="$work/$arch"
     local game="$home/roms/ports/crossings"
-    make_standin aarch64 "$home"
-    cp -r "$port_game/data" "$port_game/libs.aarch64" "$game/"
-    cp "$port_game/crossings.aarch64" "$game/crossings.aarch64.elf"
-    # In place of the kernel's handler for ARM programs, which this machine may not have: qemu
-    # on the device's root, with the library path the launch script set ahead of the root's own
-    # folders (as a device's loader cache comes after it), its system calls logged.
-    cat >"$game/crossings.aarch64" <<EOF
+    MAPPING=$PAD_MAPPING make_standin "$arch" "$home"
+    mkfifo "$home/pad"
+    cp -r "$port_game/data" "$port_game/libs.$arch" "$game/"
+    # The program keeps its own name (crossings), by which the pad knows the game's process.
+    mkdir "$home/program"
+    cp "$port_game/crossings.$arch" "$home/program/crossings"
+    # SDL 2 passes pad input only to a window with the focus, which a device's whole-screen
+    # window has and the dummy driver's never gets: SDL is told to pass it all the same.
+    # In place of the kernel's handler for programs of other machines, which this one may not
+    # have: qemu on the device's root, with the library path the launch script set ahead of the
+    # root's own folders (as a device's loader cache comes after it), its system calls logged.
+    cat >"$game/crossings.$arch" <<EOF
 #!/bin/sh
 echo "program" >>"$home/calls.txt"
-CROSSINGS_LIBRARY_PATH="\$LD_LIBRARY_PATH" "$device/qemu" -strace -D "$home/strace.txt" \
-    ./crossings.aarch64.elf &
+CROSSINGS_LIBRARY_PATH="\$LD_LIBRARY_PATH" "$device/qemu" -E LD_DEBUG=libs -E LD_PRELOAD="$pad" \
+    -E CROSSINGS_PAD_CONTROL="$home/pad" -strace -D "$home/strace.txt" "$home/program/crossings" &
 echo \$! >"$home/program.pid"
 wait \$!
 status=\$?
 echo \$status >"$home/program.status"
 exit \$status
 EOF
-    chmod +x "$game/crossings.aarch64"
+    chmod +x "$game/crossings.$arch"
 
     (cd "$home" && env -i PATH="$PATH" HOME="$home" XDG_DATA_HOME="$home/data" \
-        SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1 \
         bash "$home/roms/ports/Crossings.sh" </dev/null >"$home/stdout.txt" 2>&1) &
     local launcher=$!
     problems=()
     # The menu is up once its picture has been opened (a file descriptor, not an error).
-    local menu='openat(AT_FDCWD,"data/images/menu.png",O_RDONLY) = [0-9]'
-    local tries=0
-    while ! grep -q "$menu" "$home/strace.txt" 2>/dev/null && [ ! -f "$home/program.status" ] &&
-        [ $tries -lt 3000 ]; do
-        sleep 0.1
-        tries=$((tries + 1))
-    done
-    if grep -q "$menu" "$home/strace.txt" 2>/dev/null && [ ! -f "$home/program.status" ]; then
-        kill -TERM "$(cat "$home/program.pid")"
+    # Each time the menu shows it opens its picture (as the 32-bit C library opens files too, and
+    # as qemu names the working directory for x86_64).
+    local menu='openat(\(AT_FDCWD\|-100\),"data/images/menu.png",O_RDONLY\(|O_LARGEFILE\)\{0,1\}) = [0-9]'
+    local log="$game/log.txt"
+    if wait_for_count "$menu" "$home/strace.txt" 1; then
+        # The pad's commands (opened for reading too, so that no write waits for the game).
+        exec 3<>"$home/pad"
+        press $PAD_B "B at the menu" '^Starting game' "$log" 1
+        # The game ends, and the menu opens its picture again.
+        press $PAD_BACK "Select in the game" "$menu" "$home/strace.txt" 2
+        echo "button 0 $PAD_BACK 1" >&3
+        wait_for_count . "$home/program.status" 1 || problems+=("Select at the menu: no quit")
+        exec 3>&-
     else
         problems+=("the program did not reach the menu: $(tail -3 "$home/stdout.txt" | tr '\n' ';')")
-        [ -f "$home/program.status" ] || kill -KILL "$(cat "$home/program.pid")" 2>/dev/null || true
     fi
+    [ -f "$home/program.status" ] || kill -KILL "$(cat "$home/program.pid")" 2>/dev/null || true
     local status=0
     wait "$launcher" || status=$?
     [ "$status" -eq 0 ] || problems+=("the script ended with status $status")
     [ "$(cat "$home/program.status" 2>/dev/null)" = 0 ] ||
         problems+=("the program ended with status $(cat "$home/program.status" 2>/dev/null)")
-    check_calls aarch64 "$home"
-    report "aarch64 on the device's root"
+    check_calls "$arch" "$home"
+    # What the loader started: every file the port ships, and of the port's folder nothing else.
+    wait_for_line 'calling fini' "$game/log.txt"
+    local loaded shipped name
+    # The loader's word for a file it took: the last one it tried, then an empty line.
+    loaded=$(awk '/^ *[0-9]+:\t$/ && tried { print tried } { tried = "" }
+        /trying file=/ { sub(/.*trying file=/, ""); tried = $0 }' "$game/log.txt" | sort -u)
+    for shipped in "$game/libs.$arch"/*; do
+        grep -qx "$shipped" <<<"$loaded" || problems+=("libs.$arch/${shipped##*/} was never loaded")
+    done
+    while read -r name; do
+        case "$name" in
+        "$game/libs.$arch/"*) ;;
+        "$game"/*) problems+=("the loader took ${name#"$game/"} from the port's folder") ;;
+        "$pad") ;;
+        *) [ -e "$device/root$name" ] ||
+            problems+=("the loader took $name from the build machine: the device's root lacks it") ;;
+        esac
+    done <<<"$loaded"
+    if grep -q "the port does not ship" "$game/log.txt"; then
+        problems+=("the game reached the stand-in: $(grep -m1 "the port does not ship" "$game/log.txt")")
+    fi
+    echo "handheld_launch ($arch): the loader started $(grep -c "^$game/libs.$arch/" <<<"$loaded")" \
+        "of the port's libraries and $(grep -vc "^$game/" <<<"$loaded") of the device's"
+    report "$arch on the device's root"
 }
 
 case "$mode" in
 probe)
-    probe_case aarch64 ""
-    probe_case armhf Y
+    # name, control.txt's DEVICE_ARCH, uname -m, the program's architecture, folders, log.
+    while read -r name control machine arch folders log; do
+        probe_case "$name" "$control" "$machine" "$arch" "$folders" "$log"
+    done <<'EOF'
+aarch64           aarch64  aarch64  aarch64  writable        game
+armhf             armhf    armv7l   armhf    writable        game
+x86_64            x86_64   x86_64   x86_64   writable        game
+unset-aarch64     -        aarch64  aarch64  writable        game
+unset-armv7l      -        armv7l   armhf    writable        game
+unset-x86_64      -        x86_64   x86_64   writable        game
+read-only         aarch64  aarch64  aarch64  port-read-only  portmaster
+all-read-only     aarch64  aarch64  aarch64  all-read-only   terminal
+missing           aarch64  aarch64  aarch64  missing         game
+missing-unset     -        armv7l   armhf    missing         game
+EOF
     ;;
 device)
-    device_case "$4" "$5"
+    device_case "$4" "$5" "$6" "$7"
     ;;
 *)
-    echo "usage: $0 probe|device CROSSINGS_SH WORK_DIR [GAME_DIR DEVICE_DIR]" >&2
+    echo "usage: $0 probe|device CROSSINGS_SH WORK_DIR [GAME_DIR DEVICE_DIR ARCH PAD]" >&2
     exit 2
     ;;
 esac

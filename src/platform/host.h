@@ -28,6 +28,11 @@ void set_up_window(int width, int height);
 // and does not return; every other host returns at once.
 void video_mode_refused();
 
+// Called by open_video_mode once the mode is set. Where the window is the whole screen, as SDL 2
+// makes every window on the handhelds' KMS/DRM, the desktop shows the picture at the largest
+// whole scale that fits, centred in black, as in fullscreen; every other host does nothing.
+void video_mode_opened();
+
 // The rest is the SDL hosts' own (the desktop, the console and the browser), which the event
 // switch and the pad call.
 

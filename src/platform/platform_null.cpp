@@ -119,4 +119,6 @@ void set_up_window(int, int) {}
 
 void video_mode_refused() {}
 
+void video_mode_opened() {}
+
 void run_console_launcher() {}

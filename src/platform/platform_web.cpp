@@ -189,6 +189,8 @@ void set_up_window(int, int) {
 
 void video_mode_refused() {}
 
+void video_mode_opened() {}
+
 void toggle_fullscreen() {
     web_toggle_fullscreen();
 }
