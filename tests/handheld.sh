@@ -9,6 +9,13 @@
 #   handheld.sh glibc SOURCE_DIR OUT          no ELF file in the zip needs glibc newer than 2.30
 #   handheld.sh device SOURCE_DIR OUT         the launch script with the real aarch64 program
 #                                             on a Debian 11 root of the device's share only
+#   handheld.sh vm-images SOURCE_DIR VM_DIR   the emulated handheld's kernel, initramfs and
+#                                             firmware (tests/handheld_vm), kept in VM_DIR
+#   handheld.sh vm SOURCE_DIR OUT VM_DIR SIZE the port's zip played on the emulated handheld
+#                                             with a SIZE (WIDTHxHEIGHT) screen
+#   handheld.sh mesa SOURCE_DIR OUT VM_DIR    the launch script with the real aarch64 program
+#                                             on the firmware's Debian 12 root, through X and
+#                                             Mesa's software driver
 # ARCH is arm64 or armhf. Exits 77 (skipped) when the cross compilers, qemu or the tools the
 # build uses are missing.
 set -eu
@@ -23,6 +30,17 @@ for tool in aarch64-linux-gnu-g++ arm-linux-gnueabihf-g++ qemu-aarch64 qemu-arm 
         exit 77
     fi
 done
+case "$step" in
+vm-images | vm | mesa)
+    for tool in qemu-system-aarch64 mkfs.ext4 cpio Xvfb import compare; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "handheld: $tool not found; install qemu-system-arm, e2fsprogs, cpio, xvfb" \
+                "and imagemagick" >&2
+            exit 77
+        fi
+    done
+    ;;
+esac
 if [ ! -f /usr/src/googletest/CMakeLists.txt ]; then
     echo "handheld: GoogleTest's sources not found; install googletest" >&2
     exit 77
@@ -58,8 +76,18 @@ device)
     exec bash "$src/tests/handheld_launch.sh" device "$out/crossings/Crossings.sh" \
         "$out/launch-device" "$out/crossings/crossings" "$out/device-arm64"
     ;;
+vm-images)
+    exec bash "$src/tests/handheld_vm/make_images.sh" "$src" "$out"
+    ;;
+vm)
+    exec /usr/bin/python3 "$src/tests/handheld_vm/run.py" "$1" "$out/crossings.zip" "$out/vm-$2" "$2"
+    ;;
+mesa)
+    exec bash "$src/tests/handheld_launch.sh" mesa "$out/crossings/Crossings.sh" \
+        "$out/launch-mesa" "$out/crossings/crossings" "$1/firmware"
+    ;;
 *)
-    echo "usage: $0 build|unit|compare|conventions|glibc|device SOURCE_DIR OUT ..." >&2
+    echo "usage: $0 build|unit|compare|conventions|glibc|device|vm-images|vm|mesa SOURCE_DIR OUT ..." >&2
     exit 2
     ;;
 esac

@@ -8,7 +8,12 @@
 #       the real aarch64 program of GAME_DIR (the port's crossings/) under qemu-aarch64 on the
 #       root of scripts/arm-sysroot arm64 device DEVICE_DIR, with SDL's dummy drivers: it must
 #       open the menu's picture, and quit with status 0 when asked to (SIGTERM, which SDL hands
-#       the game as a quit).
+#       the game as a quit);
+#   handheld_launch.sh mesa CROSSINGS_SH WORK_DIR GAME_DIR FIRMWARE_DIR
+#       the same on the Debian 12 root of scripts/arm-sysroot arm64 firmware FIRMWARE_DIR (the
+#       GL stack of a newer firmware), drawing on an X server of its own (Xvfb) through Mesa's
+#       software driver: the menu's picture must show on the X screen, Mesa's driver must start,
+#       and no library that Mesa's libraries need may be loaded from the port's folder.
 # Either way the stand-in's functions record that they were called, and in which order.
 set -euo pipefail
 mode=$1
@@ -121,9 +126,36 @@ PORT_32BIT=$want_32bit"
     report "$arch"
 }
 
-# device_case GAME_DIR DEVICE_DIR: the real aarch64 program, to the menu and out.
+# mesa_needs ROOT: the names of the libraries that Mesa's GL, EGL and GBM libraries and its
+# software driver need on ROOT, directly or through each other.
+mesa_needs() {
+    local root=$1 lib="$1/usr/lib/aarch64-linux-gnu"
+    local todo=() seen=" " name file folder
+    for file in "$lib/dri/swrast_dri.so" "$lib/libGLX_mesa.so.0" "$lib/libEGL_mesa.so.0" \
+        "$lib/libgbm.so.1" "$lib/libglapi.so.0"; do
+        [ -e "$file" ] && mapfile -t -O ${#todo[@]} todo < <(readelf -d "$file" |
+            sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+    done
+    while [ ${#todo[@]} -gt 0 ]; do
+        name=${todo[0]}
+        todo=("${todo[@]:1}")
+        case "$seen" in *" $name "*) continue ;; esac
+        seen+="$name "
+        echo "$name"
+        for folder in "$lib" "$root/lib/aarch64-linux-gnu"; do
+            if [ -e "$folder/$name" ]; then
+                mapfile -t -O ${#todo[@]} todo < <(readelf -d "$folder/$name" |
+                    sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+                break
+            fi
+        done
+    done
+}
+
+# device_case GAME_DIR DEVICE_DIR [x11]: the real aarch64 program, to the menu and out; with
+# x11, on an X server of its own through Mesa, whose libraries the port must leave alone.
 device_case() {
-    local port_game=$1 device=$2
+    local port_game=$1 device=$2 video=${3:-dummy}
     local home="$work/aarch64"
     local game="$home/roms/ports/crossings"
     make_standin aarch64 "$home"
@@ -132,10 +164,13 @@ device_case() {
     # In place of the kernel's handler for ARM programs, which this machine may not have: qemu
     # on the device's root, with the library path the launch script set ahead of the root's own
     # folders (as a device's loader cache comes after it), its system calls logged.
+    # The loader says which file each library came from (LD_DEBUG, for the program alone).
+    local debug=""
+    [ "$video" = dummy ] || debug="-E LD_DEBUG=libs -E LD_DEBUG_OUTPUT=$home/loader"
     cat >"$game/crossings.aarch64" <<EOF
 #!/bin/sh
 echo "program" >>"$home/calls.txt"
-CROSSINGS_LIBRARY_PATH="\$LD_LIBRARY_PATH" "$device/qemu" -strace -D "$home/strace.txt" \
+CROSSINGS_LIBRARY_PATH="\$LD_LIBRARY_PATH" "$device/qemu" -strace -D "$home/strace.txt" $debug \
     ./crossings.aarch64.elf &
 echo \$! >"$home/program.pid"
 wait \$!
@@ -145,20 +180,40 @@ exit \$status
 EOF
     chmod +x "$game/crossings.aarch64"
 
+    local display=() xvfb=""
+    if [ "$video" = x11 ]; then
+        # An X server on a display it picks itself, for this test alone.
+        Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$home/display" >"$home/xvfb.txt" 2>&1 &
+        xvfb=$!
+        wait_for_line '^[0-9]' "$home/display"
+        display=(DISPLAY=":$(cat "$home/display")" SDL_VIDEODRIVER=x11)
+    else
+        display=(SDL_VIDEODRIVER=dummy)
+    fi
     (cd "$home" && env -i PATH="$PATH" HOME="$home" XDG_DATA_HOME="$home/data" \
-        SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+        "${display[@]}" SDL_AUDIODRIVER=dummy \
         bash "$home/roms/ports/Crossings.sh" </dev/null >"$home/stdout.txt" 2>&1) &
     local launcher=$!
     problems=()
-    # The menu is up once its picture has been opened (a file descriptor, not an error).
+    # The menu is up once its picture has been opened (a file descriptor, not an error) and, on
+    # X, once the screen shows it (the window at the top left, at one game pixel a screen pixel).
     local menu='openat(AT_FDCWD,"data/images/menu.png",O_RDONLY) = [0-9]'
     local tries=0
-    while ! grep -q "$menu" "$home/strace.txt" 2>/dev/null && [ ! -f "$home/program.status" ] &&
-        [ $tries -lt 3000 ]; do
+    menu_shows() {
+        grep -q "$menu" "$home/strace.txt" 2>/dev/null || return 1
+        [ "$video" = x11 ] || return 0
+        import -display "${display[0]#DISPLAY=}" -window root -crop 320x240+0+0 +repage \
+            "$home/screen.png" 2>/dev/null || return 1
+        local changed
+        changed=$(compare -metric AE -fuzz 10% "$home/screen.png" "$game/data/images/menu.png" \
+            null: 2>&1) || true
+        [ "${changed%% *}" -lt 800 ] 2>/dev/null
+    }
+    while ! menu_shows && [ ! -f "$home/program.status" ] && [ $tries -lt 3000 ]; do
         sleep 0.1
         tries=$((tries + 1))
     done
-    if grep -q "$menu" "$home/strace.txt" 2>/dev/null && [ ! -f "$home/program.status" ]; then
+    if menu_shows && [ ! -f "$home/program.status" ]; then
         kill -TERM "$(cat "$home/program.pid")"
     else
         problems+=("the program did not reach the menu: $(tail -3 "$home/stdout.txt" | tr '\n' ';')")
@@ -170,7 +225,24 @@ EOF
     [ "$(cat "$home/program.status" 2>/dev/null)" = 0 ] ||
         problems+=("the program ended with status $(cat "$home/program.status" 2>/dev/null)")
     check_calls aarch64 "$home"
-    report "aarch64 on the device's root"
+    if [ "$video" = x11 ]; then
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+        # Mesa's software driver started, and took none of the libraries it needs from the port.
+        local loaded
+        loaded=$(sed -n 's/.*calling init: //p' "$home"/loader.* 2>/dev/null)
+        grep -q '/dri/swrast_dri\.so$' <<<"$loaded" ||
+            problems+=("Mesa's software driver did not start: $(grep -h -i -m3 'dri\|GLIBCXX' \
+                "$home/stdout.txt" | tr '\n' ';')")
+        local name
+        for name in $(mesa_needs "$device/root"); do
+            ! grep -q "^$game/libs\.aarch64/$name\$" <<<"$loaded" ||
+                problems+=("the port's $name came before the firmware's, which Mesa needs")
+        done
+        report "aarch64 on a Debian 12 root with Mesa"
+    else
+        report "aarch64 on the device's root"
+    fi
 }
 
 case "$mode" in
@@ -181,8 +253,11 @@ probe)
 device)
     device_case "$4" "$5"
     ;;
+mesa)
+    device_case "$4" "$5" x11
+    ;;
 *)
-    echo "usage: $0 probe|device CROSSINGS_SH WORK_DIR [GAME_DIR DEVICE_DIR]" >&2
+    echo "usage: $0 probe|device|mesa CROSSINGS_SH WORK_DIR [GAME_DIR DEVICE_DIR]" >&2
     exit 2
     ;;
 esac
