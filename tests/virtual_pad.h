@@ -35,7 +35,6 @@ struct Sdl2 {
 };
 
 inline const Uint32 SDL2_INIT_JOYSTICK = 0x200;
-inline const Uint32 SDL2_INIT_GAMECONTROLLER = 0x2000;
 inline const int SDL2_JOYSTICK_TYPE_UNKNOWN = 0;
 
 template <typename T> inline void load(void *library, const char *name, T &function) {
@@ -80,7 +79,9 @@ class Pad : public ::testing::Test {
         load(library, "SDL_GameControllerAddMapping", sdl2.addMapping);
         load(library, "SDL_JoystickDetachVirtual", sdl2.detachVirtual);
         load(library, "SDL_JoystickClose", sdl2.close);
-        ASSERT_EQ(sdl2.initSubSystem(SDL2_INIT_JOYSTICK | SDL2_INIT_GAMECONTROLLER), 0);
+        // A virtual pad needs SDL 2's joysticks, which a player's system has as soon as a pad is
+        // there; the game-controller subsystem is the game's to start, so it is left alone here.
+        ASSERT_EQ(sdl2.initSubSystem(SDL2_INIT_JOYSTICK), 0);
     }
 
     // Attaches a plain virtual joystick (before SDL 1.2 starts, or while the game runs), and

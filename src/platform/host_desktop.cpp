@@ -38,6 +38,8 @@ static const size_t PATH_MAX_SIZE = 4096;
 
 // sdl12-compat runs on this SDL 2, which follows pads as they come and go.
 static const char *const SDL2_LIBRARY = "libSDL2-2.0.so.0";
+// SDL 2's flag for its game-controller subsystem.
+static const Uint32 SDL2_INIT_GAMECONTROLLER = 0x2000;
 
 // SDL 2 numbers its windows from 1 in the order they are made; sdl12-compat makes one for the
 // video mode, and a few more at most when the mode is set again.
@@ -124,13 +126,18 @@ static bool take_sdl2_call(void *sdl2, const char *name, Function *call) {
     return true;
 }
 
+// The SDL 2 that sdl12-compat has loaded; null on classic SDL.
+static void *loaded_sdl2() {
+    return on_sdl12_compat() ? dlopen(SDL2_LIBRARY, RTLD_NOW | RTLD_NOLOAD) : NULL;
+}
+
 // Takes the few calls of SDL 2's joystick list from the SDL 2 that sdl12-compat has loaded;
 // without it (classic SDL) they stay null.
 static void find_sdl2_pads() {
-    if (sdl2PadCount != NULL || !on_sdl12_compat()) {
+    if (sdl2PadCount != NULL) {
         return;
     }
-    void *sdl2 = dlopen(SDL2_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    void *sdl2 = loaded_sdl2();
     if (sdl2 == NULL) {
         return;
     }
@@ -153,6 +160,24 @@ static int sdl2_pads(Sint32 *newest) {
     return count;
 }
 
+// SDL 2 makes the controller button events, all that sdl12-compat passes on from a pad in the
+// game-controller layout, only while its game-controller subsystem runs, and neither SDL 2 nor
+// sdl12-compat starts it; so the game does, before it opens the pad.
+static void start_sdl2_controllers() {
+    void *sdl2 = loaded_sdl2();
+    if (sdl2 == NULL) {
+        return;
+    }
+    Uint32 (*wasInit)(Uint32 flags) = NULL;
+    int (*initSubSystem)(Uint32 flags) = NULL;
+    if (take_sdl2_call(sdl2, "SDL_WasInit", &wasInit) &&
+        take_sdl2_call(sdl2, "SDL_InitSubSystem", &initSubSystem) &&
+        wasInit(SDL2_INIT_GAMECONTROLLER) == 0) {
+        initSubSystem(SDL2_INIT_GAMECONTROLLER);
+    }
+    dlclose(sdl2);
+}
+
 SDL_Joystick *open_joystick() {
     if (layoutIsOurs && joystick_has_controller_layout() && SDL_NumJoysticks() == 0) {
         // The layout hides every pad that SDL 2 does not know as a game controller; look again
@@ -164,6 +189,9 @@ SDL_Joystick *open_joystick() {
     find_sdl2_pads();
     if (sdl2PadCount != NULL) {
         openedPadCount = sdl2_pads(&openedNewestPad);
+    }
+    if (joystick_has_controller_layout()) {
+        start_sdl2_controllers();
     }
     return SDL_JoystickOpen(0);
 }
@@ -192,7 +220,7 @@ static void find_sdl2_renderer_calls() {
         return;
     }
     sdl2RendererLooked = true;
-    void *sdl2 = on_sdl12_compat() ? dlopen(SDL2_LIBRARY, RTLD_NOW | RTLD_NOLOAD) : NULL;
+    void *sdl2 = loaded_sdl2();
     if (sdl2 == NULL || !take_sdl2_call(sdl2, "SDL_GetWindowFromID", &sdl2WindowFromId) ||
         !take_sdl2_call(sdl2, "SDL_GetRenderer", &sdl2WindowRenderer) ||
         !take_sdl2_call(sdl2, "SDL_RenderSetIntegerScale", &sdl2SetIntegerScale)) {
