@@ -146,14 +146,18 @@ class Machine:
                 raise Failure("the console never said %r" % text)
             time.sleep(0.2)
 
-    def press(self, button):
-        before = sum(1 for line in self.lines() if line == "pad: %s tapped" % button)
-        self.pad.sendall((button + "\n").encode())
+    def press(self, button, how=""):
+        """Taps the button (how ""), or presses ("down") or releases ("up") it, once the pad
+        has said so."""
+        done = {"": "tapped", "down": "pressed", "up": "released"}[how]
+        answer = "pad: %s %s" % (button, done)
+        before = self.lines().count(answer)
+        self.pad.sendall(("%s %s\n" % (button, how)).encode())
         deadline = time.monotonic() + DEADLINE
-        while sum(1 for line in self.lines() if line == "pad: %s tapped" % button) == before:
+        while self.lines().count(answer) == before:
             self.check_running()
             if time.monotonic() > deadline:
-                raise Failure("the pad never tapped " + button)
+                raise Failure("the pad never %s %s" % (done, button))
             time.sleep(0.1)
 
     def stop(self):
@@ -272,8 +276,12 @@ def play(images, port_zip, work, width, height):
                 tile_state(game, tiles, crossing)[0] == "horizontal"
                 for crossing in CROSSINGS if crossing != "top left")
 
-        machine.press("UP")
+        # A d-pad tap whose press and release both come within one of the game's frames (slow
+        # here) is lost on the way to the game's hat: the button is held, as a player holds
+        # it, until the switch shows.
+        machine.press("UP", "down")
         wait_for_picture("the top left crossing open to the vertical road", switched)
+        machine.press("UP", "up")
         print("handheld_vm: d-pad up switched the top left crossing")
 
         # Back at the menu, the score may stand over its picture: the rows below it must match.
