@@ -182,11 +182,12 @@ EOF
 
     local display=() xvfb=""
     if [ "$video" = x11 ]; then
-        # An X server on a display it picks itself, for this test alone.
-        Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$home/display" >"$home/xvfb.txt" 2>&1 &
+        # An X server on a display it picks itself, for this test alone, the game's size (the
+        # window fills it). SDL 2 draws through EGL there, as on the handhelds' KMS/DRM.
+        Xvfb -displayfd 3 -screen 0 320x240x24 -nolisten tcp 3>"$home/display" >"$home/xvfb.txt" 2>&1 &
         xvfb=$!
         wait_for_line '^[0-9]' "$home/display"
-        display=(DISPLAY=":$(cat "$home/display")" SDL_VIDEODRIVER=x11)
+        display=(DISPLAY=":$(cat "$home/display")" SDL_VIDEODRIVER=x11 SDL_VIDEO_X11_FORCE_EGL=1)
     else
         display=(SDL_VIDEODRIVER=dummy)
     fi
@@ -196,14 +197,14 @@ EOF
     local launcher=$!
     problems=()
     # The menu is up once its picture has been opened (a file descriptor, not an error) and, on
-    # X, once the screen shows it (the window at the top left, at one game pixel a screen pixel).
+    # X, once the screen shows it.
     local menu='openat(AT_FDCWD,"data/images/menu.png",O_RDONLY) = [0-9]'
     local tries=0
     menu_shows() {
         grep -q "$menu" "$home/strace.txt" 2>/dev/null || return 1
         [ "$video" = x11 ] || return 0
-        import -display "${display[0]#DISPLAY=}" -window root -crop 320x240+0+0 +repage \
-            "$home/screen.png" 2>/dev/null || return 1
+        import -display "${display[0]#DISPLAY=}" -window root "$home/screen.png" 2>/dev/null ||
+            return 1
         local changed
         changed=$(compare -metric AE -fuzz 10% "$home/screen.png" "$game/data/images/menu.png" \
             null: 2>&1) || true
@@ -231,7 +232,7 @@ EOF
         # Mesa's software driver started, and took none of the libraries it needs from the port.
         local loaded
         loaded=$(sed -n 's/.*calling init: //p' "$home"/loader.* 2>/dev/null)
-        grep -q '/dri/swrast_dri\.so$' <<<"$loaded" ||
+        grep -q '/dri/[a-z_]*swrast_dri\.so$' <<<"$loaded" ||
             problems+=("Mesa's software driver did not start: $(grep -h -i -m3 'dri\|GLIBCXX' \
                 "$home/stdout.txt" | tr '\n' ';')")
         local name

@@ -252,7 +252,10 @@ def play(images, port_zip, work, width, height):
                             return game, layout, screen
                 machine.check_running()
                 if time.monotonic() > deadline:
-                    raise Failure("the screen never showed " + what)
+                    shown = "nothing" if screen is None else "%dx%d" % screen.size
+                    # A handheld's panel has one mode: a game that sets another shows nothing.
+                    raise Failure("the screen never showed %s (the screen was %s, the panel %dx%d)"
+                                  % (what, shown, width, height))
                 time.sleep(0.2)
 
         def is_menu(game, layout, screen):
