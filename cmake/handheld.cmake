@@ -1,26 +1,28 @@
 # Toolchain file for the handheld port: the whole game for 64-bit (arm64) or 32-bit (armhf) ARM
-# Linux handhelds, on a Debian 11 sysroot of scripts/arm-sysroot ARCH handheld DIR. Use:
-#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/handheld.cmake -DCROSSINGS_HANDHELD_ARCH=arm64|armhf
+# or x86_64 (amd64) Linux handhelds, on a Debian 11 sysroot of scripts/arm-sysroot ARCH handheld
+# DIR. Use:
+#   cmake -DCMAKE_TOOLCHAIN_FILE=cmake/handheld.cmake -DCROSSINGS_HANDHELD_ARCH=arm64|armhf|amd64
 #         -DCROSSINGS_HANDHELD_DIR=DIR
-# Debian 12's cross compilers build against the sysroot's C library (glibc 2.31, which the
+# Debian 12's cross compilers (and its own compiler for amd64) build against the sysroot's C library (glibc 2.31, which the
 # handhelds' firmwares have) and its C++ library (GCC 10's) rather than their own; libstdc++ and
 # libgcc are linked statically, so the program needs of the device only its C library and,
 # through sdl12-compat, its SDL 2.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CROSSINGS_CROSS_ARM ON)
 
-set(CROSSINGS_HANDHELD_ARCH "arm64" CACHE STRING "Debian architecture of the port: arm64 or armhf")
+set(CROSSINGS_HANDHELD_ARCH "arm64" CACHE STRING "Debian architecture of the port: arm64, armhf or amd64")
 set(CROSSINGS_HANDHELD_DIR "" CACHE PATH "The folder made by scripts/arm-sysroot ARCH handheld")
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CROSSINGS_HANDHELD_ARCH CROSSINGS_HANDHELD_DIR)
-if(CROSSINGS_HANDHELD_ARCH STREQUAL "arm64")
-    set(CMAKE_SYSTEM_PROCESSOR aarch64)
-    set(handheld_triplet aarch64-linux-gnu)
-elseif(CROSSINGS_HANDHELD_ARCH STREQUAL "armhf")
-    set(CMAKE_SYSTEM_PROCESSOR arm)
-    set(handheld_triplet arm-linux-gnueabihf)
-else()
-    message(FATAL_ERROR "CROSSINGS_HANDHELD_ARCH is arm64 or armhf, not ${CROSSINGS_HANDHELD_ARCH}")
+# The architecture's line of the table: Debian name, port name, triplet, qemu, loader, CPU, processor.
+file(STRINGS "${CMAKE_CURRENT_LIST_DIR}/architectures.txt" handheld_rows REGEX "^${CROSSINGS_HANDHELD_ARCH} ")
+string(REGEX REPLACE " +" ";" handheld_row "${handheld_rows}")
+list(LENGTH handheld_row handheld_fields)
+if(NOT handheld_fields EQUAL 7 OR "${handheld_row}" MATCHES "^[^;]+;-;")
+    message(FATAL_ERROR "CROSSINGS_HANDHELD_ARCH is a port architecture of cmake/architectures.txt "
+                        "(arm64, armhf or amd64), not ${CROSSINGS_HANDHELD_ARCH}")
 endif()
+list(GET handheld_row 2 handheld_triplet)
+list(GET handheld_row 6 CMAKE_SYSTEM_PROCESSOR)
 set(HANDHELD_SYSROOT "${CROSSINGS_HANDHELD_DIR}/root")
 if(NOT EXISTS "${HANDHELD_SYSROOT}/usr/include/SDL/SDL.h" OR NOT EXISTS "${CROSSINGS_HANDHELD_DIR}/qemu")
     message(FATAL_ERROR "No handheld sysroot in CROSSINGS_HANDHELD_DIR (${CROSSINGS_HANDHELD_DIR}): "
@@ -76,5 +78,5 @@ set(ENV{PKG_CONFIG_LIBDIR}
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "${HANDHELD_SYSROOT}")
 unset(ENV{PKG_CONFIG_PATH})
 
-# ARM programs (the tests) run under qemu with the sysroot as their root.
+# The port's programs (the tests) run under qemu with the sysroot as their root.
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CROSSINGS_HANDHELD_DIR}/qemu")

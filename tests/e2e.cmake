@@ -56,3 +56,16 @@ endif()
 crossings_e2e(e2e_logout logout.py robust 600 BOTH_SDL)
 crossings_e2e(e2e_screens screens.py robust 600 BOTH_SDL)
 crossings_e2e(e2e_minimise minimise.py robust 300 BOTH_SDL)
+
+# A player's gamepad on the desktop game as ./scripts/play starts it: the crossings command of the
+# build tree, on sdl12-compat with the game's own settings (skipped without it), and virtual SDL 2
+# game controllers that tests/pad_preload.cpp plugs into the game's process.
+find_package(Threads REQUIRED)
+add_library(crossings_pad_preload MODULE pad_preload.cpp)
+target_link_libraries(crossings_pad_preload PRIVATE ${CMAKE_DL_LIBS} Threads::Threads)
+add_test(NAME e2e_gamepad COMMAND ${CROSSINGS_E2E_PYTHON} ${CROSSINGS_E2E}/gamepad.py
+                                  ${CMAKE_BINARY_DIR}/bin/crossings
+                                  $<TARGET_FILE:crossings_pad_preload>)
+set_tests_properties(e2e_gamepad PROPERTIES
+    LABELS e2e TIMEOUT 300 SKIP_RETURN_CODE 77
+    ENVIRONMENT "CROSSINGS_E2E_PAD_SDL12COMPAT=${CROSSINGS_SDL12COMPAT_DIR}")

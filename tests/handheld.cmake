@@ -1,17 +1,21 @@
 # The handheld port's tests (label handheld), skipped when the cross tools are missing: the port
 # built by scripts/handheld into handheld/ of the build directory (its sysroots are kept there,
-# so only the first run downloads), twice, to the same bytes; the window-less tests of both
-# builds under qemu and their scripted session against the x86 build's; the folder and zip
-# against PortMaster's conventions; the C library versions its ELF files need; and the launch
-# script against a stand-in PortMaster, with a probe and with the real aarch64 program on a
-# Debian 11 root that holds only what a handheld has.
+# so only the first run downloads), twice, in fresh build folders, to the same bytes; the
+# window-less tests of each architecture's build under qemu and their scripted session against
+# the x86 build's; the folder and zip against PortMaster's conventions and the port's list of
+# libraries; the C library versions its ELF files need; and the launch script against a stand-in
+# PortMaster, with a probe and with the real program of each architecture on a Debian 11 root
+# that holds only what a handheld has.
 set(handheld_dir ${CMAKE_BINARY_DIR}/handheld)
 set(handheld_script ${CMAKE_SOURCE_DIR}/tests/handheld.sh)
 add_test(NAME handheld_build COMMAND sh ${handheld_script} build ${CMAKE_SOURCE_DIR} ${handheld_dir})
-# The two builds are the largest of the compiling tests: two jobs, and ctest counts both.
-set_tests_properties(handheld_build PROPERTIES LABELS handheld SKIP_RETURN_CODE 77 TIMEOUT 2400
+# The builds are the largest of the compiling tests: two jobs, and ctest counts both.
+set_tests_properties(handheld_build PROPERTIES LABELS handheld SKIP_RETURN_CODE 77 TIMEOUT 3600
                      PROCESSORS 2 ENVIRONMENT CROSSINGS_BUILD_JOBS=2 FIXTURES_SETUP handheld)
-foreach(arch IN ITEMS arm64 armhf)
+# One test of each kind for each architecture of the port (cmake/architectures.txt).
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/architectures.txt handheld_rows REGEX "^[a-z0-9]+ +[a-z]")
+foreach(row IN LISTS handheld_rows)
+    string(REGEX MATCH "^[a-z0-9]+" arch "${row}")
     add_test(NAME handheld_unit_${arch}
              COMMAND sh ${handheld_script} unit ${CMAKE_SOURCE_DIR} ${handheld_dir} ${arch})
     set_tests_properties(handheld_unit_${arch} PROPERTIES LABELS handheld SKIP_RETURN_CODE 77
@@ -21,8 +25,12 @@ foreach(arch IN ITEMS arm64 armhf)
                      $<TARGET_FILE:scripted_game> ${CMAKE_BINARY_DIR})
     set_tests_properties(handheld_matches_x86_${arch} PROPERTIES LABELS handheld
                          SKIP_RETURN_CODE 77 TIMEOUT 600 FIXTURES_REQUIRED handheld)
+    add_test(NAME handheld_device_${arch}
+             COMMAND sh ${handheld_script} device ${CMAKE_SOURCE_DIR} ${handheld_dir} ${arch})
+    set_tests_properties(handheld_device_${arch} PROPERTIES LABELS handheld SKIP_RETURN_CODE 77
+                         TIMEOUT 600 FIXTURES_REQUIRED handheld)
 endforeach()
-foreach(check IN ITEMS conventions glibc device)
+foreach(check IN ITEMS conventions glibc)
     add_test(NAME handheld_${check}
              COMMAND sh ${handheld_script} ${check} ${CMAKE_SOURCE_DIR} ${handheld_dir})
     set_tests_properties(handheld_${check} PROPERTIES LABELS handheld SKIP_RETURN_CODE 77

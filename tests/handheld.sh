@@ -1,14 +1,15 @@
 #!/bin/sh
 # The handheld port, built and checked. Called by ctest (tests/handheld.cmake):
-#   handheld.sh build SOURCE_DIR OUT          scripts/handheld --tests into OUT, twice: both runs
-#                                             must give the same folder and zip, byte for byte
+#   handheld.sh build SOURCE_DIR OUT          scripts/handheld --tests into OUT, twice, in fresh
+#                                             build folders: both must give the same folder and
+#                                             zip, byte for byte
 #   handheld.sh unit SOURCE_DIR OUT ARCH      the window-less tests of the ARCH build under qemu
 #   handheld.sh compare SOURCE_DIR OUT ARCH X86_PROGRAM X86_DIR
 #                                             the scripted session of the ARCH and x86 builds
 #   handheld.sh conventions SOURCE_DIR OUT    the folder and the zip against PortMaster's rules
 #   handheld.sh glibc SOURCE_DIR OUT          no ELF file in the zip needs glibc newer than 2.30
-#   handheld.sh device SOURCE_DIR OUT         the launch script with the real aarch64 program
-#                                             on a Debian 11 root of the device's share only
+#   handheld.sh device SOURCE_DIR OUT ARCH    the launch script with the real ARCH program on a
+#                                             Debian 11 root of the device's share only
 #   handheld.sh vm-images SOURCE_DIR VM_DIR   the emulated handheld's kernel, initramfs and
 #                                             firmware (tests/handheld_vm), kept in VM_DIR
 #   handheld.sh vm SOURCE_DIR OUT VM_DIR SIZE the port's zip played on the emulated handheld
@@ -16,14 +17,15 @@
 #   handheld.sh mesa SOURCE_DIR OUT VM_DIR    the launch script with the real aarch64 program
 #                                             on the firmware's Debian 12 root, through X and
 #                                             Mesa's software driver
-# ARCH is arm64 or armhf. Exits 77 (skipped) when the cross compilers, qemu or the tools the
+# ARCH is a Debian architecture of the port (cmake/architectures.txt): arm64, armhf or amd64.
+# Exits 77 (skipped) when the cross compilers, qemu or the tools the
 # build uses are missing.
 set -eu
 step=$1 src=$2 out=$3
 shift 3
 
-for tool in aarch64-linux-gnu-g++ arm-linux-gnueabihf-g++ qemu-aarch64 qemu-arm patchelf apt-get \
-    dpkg-deb readelf /usr/bin/python3; do
+for tool in aarch64-linux-gnu-g++ arm-linux-gnueabihf-g++ x86_64-linux-gnu-g++ qemu-aarch64 \
+    qemu-arm qemu-x86_64 patchelf apt-get dpkg-deb readelf /usr/bin/python3; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "handheld: $tool not found; install g++-aarch64-linux-gnu, g++-arm-linux-gnueabihf," \
             "qemu-user and patchelf" >&2
@@ -48,17 +50,20 @@ fi
 
 case "$step" in
 build)
+    # Each run in build folders of its own, made afresh; the second takes the first's sysroots.
+    rm -rf "$out"/build-* "$out/second"
     "$src/scripts/handheld" --tests "$out"
+    "$src/scripts/handheld" --tests --sysroots "$out" "$out/second" >/dev/null
     first=$(cd "$out" && find crossings crossings.zip -type f -exec sha256sum {} + | sort)
-    "$src/scripts/handheld" --tests "$out" >/dev/null
-    second=$(cd "$out" && find crossings crossings.zip -type f -exec sha256sum {} + | sort)
+    second=$(cd "$out/second" && find crossings crossings.zip -type f -exec sha256sum {} + | sort)
     if [ "$first" != "$second" ]; then
-        echo "handheld: a second run made other bytes:" >&2
+        echo "handheld: a second build made other bytes:" >&2
         echo "$first" >"$out/first-run.txt"
         echo "$second" | diff "$out/first-run.txt" - >&2 || true
         exit 1
     fi
-    echo "handheld: two runs agree on $(echo "$first" | wc -l) files"
+    rm -rf "$out/second"
+    echo "handheld: two builds agree on $(echo "$first" | wc -l) files"
     ;;
 unit)
     cd "$out/build-$1"
@@ -72,9 +77,10 @@ conventions | glibc)
     exec /usr/bin/python3 "$src/tests/handheld_port.py" "$step" "$out"
     ;;
 device)
-    "$src/scripts/arm-sysroot" arm64 device "$out/device-arm64"
+    port_arch=$(awk -v arch="$1" '$1 == arch { print $2 }' "$src/cmake/architectures.txt")
+    "$src/scripts/arm-sysroot" "$1" device "$out/device-$1"
     exec bash "$src/tests/handheld_launch.sh" device "$out/crossings/Crossings.sh" \
-        "$out/launch-device" "$out/crossings/crossings" "$out/device-arm64"
+        "$out/launch-device-$1" "$out/crossings/crossings" "$out/device-$1" "$port_arch"
     ;;
 vm-images)
     exec bash "$src/tests/handheld_vm/make_images.sh" "$src" "$out"

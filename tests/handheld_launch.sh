@@ -2,19 +2,25 @@
 # The port's launch script under bash against a stand-in PortMaster of this test's own. Called
 # by ctest (tests/handheld.cmake):
 #   handheld_launch.sh probe CROSSINGS_SH WORK_DIR
-#       for each architecture (aarch64, armhf), a probe in place of the program records its
-#       working directory, library path, controller mapping and 32-bit flag;
-#   handheld_launch.sh device CROSSINGS_SH WORK_DIR GAME_DIR DEVICE_DIR
-#       the real aarch64 program of GAME_DIR (the port's crossings/) under qemu-aarch64 on the
-#       root of scripts/arm-sysroot arm64 device DEVICE_DIR, with SDL's dummy drivers: it must
-#       open the menu's picture, and quit with status 0 when asked to (SIGTERM, which SDL hands
-#       the game as a quit);
+#       a probe in place of the program records its working directory, library path, controller
+#       mapping and 32-bit flag: on devices of each architecture, with DEVICE_ARCH unset (taken
+#       from uname -m), with a read-only port folder (the log goes to PortMaster's logs folder,
+#       or, with that read-only too, to the terminal), and with the program missing (the log
+#       names the file looked for);
+#   handheld_launch.sh device CROSSINGS_SH WORK_DIR GAME_DIR DEVICE_DIR ARCH
+#       the real ARCH program of GAME_DIR (the port's crossings/) under qemu on the root of
+#       scripts/arm-sysroot DEBIAN_ARCH device DEVICE_DIR, with SDL's dummy drivers and the
+#       loader saying what it loads (LD_DEBUG=libs): it must open the menu's picture, load every
+#       library the port ships and no other of the port's, reach no call of the stand-in, and
+#       quit with status 0 when asked to (SIGTERM, which SDL hands the game as a quit);
 #   handheld_launch.sh mesa CROSSINGS_SH WORK_DIR GAME_DIR FIRMWARE_DIR
-#       the same on the Debian 12 root of scripts/arm-sysroot arm64 firmware FIRMWARE_DIR (the
-#       GL stack of a newer firmware), drawing on an X server of its own (Xvfb) through Mesa's
-#       software driver: the menu's picture must show on the X screen, Mesa's driver must start,
-#       and no library that Mesa's libraries need may be loaded from the port's folder.
-# Either way the stand-in's functions record that they were called, and in which order.
+#       the same for aarch64 on the Debian 12 root of scripts/arm-sysroot arm64 firmware
+#       FIRMWARE_DIR (the GL stack of a newer firmware), drawing through EGL on an X server of
+#       its own (Xvfb) with Mesa's software driver: the menu's picture must show on the X
+#       screen, Mesa's driver must start, and no library that Mesa's libraries need may be
+#       loaded from the port's folder.
+# Either way the stand-in's functions record that they were called, and in which order. As root,
+# the cases with read-only folders run as nobody, for whom the folders' modes hold.
 set -euo pipefail
 mode=$1
 script=$2
@@ -33,8 +39,14 @@ wait_for_line() {
     done
 }
 
+# one_line FILE: FILE's lines joined by semicolons; nothing when it is missing.
+one_line() {
+    if [ -f "$1" ]; then tr '\n' ';' <"$1"; fi
+}
+
 # make_standin ARCH HOME: a device of ARCH in HOME: PortMaster in HOME/data/PortMaster, the
-# ports folder in HOME/roms/ports with the launch script and an empty game folder.
+# ports folder in HOME/roms/ports with the launch script and an empty game folder. With ARCH
+# empty, control.txt sets no DEVICE_ARCH.
 make_standin() {
     local arch=$1 home=$2
     local control="$home/data/PortMaster" game="$home/roms/ports/crossings"
@@ -45,7 +57,7 @@ make_standin() {
 directory="${home#/}/roms"
 ESUDO=""
 GPTOKEYB="$control/gptokeyb"
-DEVICE_ARCH="$arch"
+${arch:+DEVICE_ARCH="$arch"}
 CFW_NAME="StandIn"
 sdl_controllerconfig="$MAPPING"
 get_controls() { echo "get_controls" >>"$home/calls.txt"; }
@@ -61,17 +73,22 @@ EOF
 }
 MAPPING="00000000000000000000000000000000,Stand-in pad,a:b0,b:b1,x:b2,y:b3,platform:Linux,"
 
-# check_calls ARCH HOME: what the stand-in recorded, in order; adds to problems.
+# check_calls ARCH HOME [missing]: what the stand-in recorded, in order: the program's run, or
+# with missing, none; adds to problems.
 check_calls() {
     local arch=$1 home=$2 calls
     local game="$home/roms/ports/crossings"
-    # gptokeyb runs in the background: its line may come after the script has ended.
-    wait_for_line '^gptokeyb ' "$home/calls.txt"
+    local want="mod_StandIn;get_controls;pm_platform_helper $game/crossings.$arch;program;pm_finish;"
+    if [ "${3:-}" = missing ]; then
+        want="mod_StandIn;get_controls;pm_finish;"
+    else
+        # gptokeyb runs in the background: its line may come after the script has ended.
+        wait_for_line '^gptokeyb ' "$home/calls.txt"
+        grep -qx "gptokeyb crossings.$arch" "$home/calls.txt" ||
+            problems+=("gptokeyb was not started for crossings.$arch alone (no key mapping)")
+    fi
     calls=$(grep -v '^gptokeyb ' "$home/calls.txt" | tr '\n' ';')
-    [ "$calls" = "mod_StandIn;get_controls;pm_platform_helper $game/crossings.$arch;program;pm_finish;" ] ||
-        problems+=("the calls were: $calls")
-    grep -qx "gptokeyb crossings.$arch" "$home/calls.txt" ||
-        problems+=("gptokeyb was not started for crossings.$arch")
+    [ "$calls" = "$want" ] || problems+=("the calls were: $calls")
 }
 
 # report NAME: prints the problems found, or that there were none.
@@ -83,17 +100,25 @@ report() {
         done
         failures=$((failures + 1))
     else
-        echo "handheld_launch ($1): the script ran the program as PortMaster's ports do"
+        echo "handheld_launch ($1): the script ran as PortMaster's ports do"
     fi
 }
 
-# probe_case ARCH PORT_32BIT: the launch script on a device of ARCH, with a probe as the program.
+# probe_case NAME CONTROL_ARCH UNAME ARCH FOLDERS LOG: the launch script on a device whose
+# control.txt names CONTROL_ARCH (none for -) and whose uname -m says UNAME, with a probe as the
+# program for ARCH. FOLDERS: writable; port-read-only (the game folder); all-read-only
+# (PortMaster's folder too); missing (no program for ARCH). LOG: where the program's output or
+# the script's word must be: game (log.txt), portmaster (its logs folder), terminal.
 probe_case() {
-    local arch=$1 want_32bit=$2
-    local home="$work/$arch"
+    local name=$1 control_arch=$2 machine=$3 arch=$4 folders=$5 log=$6
+    local home="$work/$name"
     local game="$home/roms/ports/crossings"
-    make_standin "$arch" "$home"
-    mkdir -p "$game/libs.$arch"
+    [ "$control_arch" != - ] || control_arch=""
+    make_standin "$control_arch" "$home"
+    mkdir -p "$game/libs.$arch" "$home/bin"
+    # uname as the device's userland answers it.
+    printf '#!/bin/sh\n[ "$1" = -m ] && echo %s\n' "$machine" >"$home/bin/uname"
+    chmod +x "$home/bin/uname"
     cat >"$game/crossings.$arch" <<EOF
 #!/bin/sh
 echo "program" >>"$home/calls.txt"
@@ -106,33 +131,62 @@ echo "program" >>"$home/calls.txt"
 echo "the probe ran"
 EOF
     chmod +x "$game/crossings.$arch"
+    [ "$folders" != missing ] || rm "$game/crossings.$arch"
+    local user=()
+    case "$folders" in
+    port-read-only | all-read-only)
+        touch "$home/calls.txt" "$home/probe.txt"
+        chmod -R a+rX "$home"
+        chmod a+w "$home" "$home/calls.txt" "$home/probe.txt" "$home/data/PortMaster"
+        chmod a-w "$game"
+        [ "$folders" = port-read-only ] || chmod a-w "$home/data/PortMaster"
+        [ "$(id -u)" -ne 0 ] || user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+        ;;
+    esac
 
     local status=0
-    (cd "$home" && env -i PATH="$PATH" HOME="$home" XDG_DATA_HOME="$home/data" \
-        bash "$home/roms/ports/Crossings.sh" </dev/null >"$home/stdout.txt" 2>&1) || status=$?
+    (cd "$home" && ${user[@]+"${user[@]}"} env -i PATH="$home/bin:$PATH" HOME="$home" \
+        XDG_DATA_HOME="$home/data" bash "$home/roms/ports/Crossings.sh" </dev/null \
+        >"$home/stdout.txt" 2>&1) || status=$?
     problems=()
-    [ "$status" -eq 0 ] || problems+=("the script ended with status $status")
-    local want_probe="cwd=$game
+    local output="$game/log.txt"
+    case "$log" in
+    portmaster) output="$home/data/PortMaster/logs/crossings.txt" ;;
+    terminal) output="$home/stdout.txt" ;;
+    esac
+    if [ "$folders" = missing ]; then
+        [ "$status" -ne 0 ] || problems+=("the script ended with status 0 without a program")
+        wait_for_line "crossings.$arch is missing" "$output"
+        grep -q "$game/crossings.$arch is missing" "$output" 2>/dev/null ||
+            problems+=("$log's log does not name $game/crossings.$arch")
+        check_calls "$arch" "$home" missing
+    else
+        [ "$status" -eq 0 ] || problems+=("the script ended with status $status")
+        local want_probe="cwd=$game
 LD_LIBRARY_PATH=$game/libs.$arch
 SDL_GAMECONTROLLERCONFIG=$MAPPING
-PORT_32BIT=$want_32bit"
-    [ "$(cat "$home/probe.txt" 2>/dev/null)" = "$want_probe" ] ||
-        problems+=("the probe saw: $(tr '\n' ';' <"$home/probe.txt" 2>/dev/null)")
-    check_calls "$arch" "$home"
-    # The script's tee into log.txt may end after the script.
-    wait_for_line 'the probe ran' "$game/log.txt"
-    grep -q "the probe ran" "$game/log.txt" 2>/dev/null ||
-        problems+=("log.txt lacks the program's output")
-    report "$arch"
+PORT_32BIT="
+        [ "$(cat "$home/probe.txt" 2>/dev/null)" = "$want_probe" ] ||
+            problems+=("the probe saw: $(one_line "$home/probe.txt")")
+        check_calls "$arch" "$home"
+        # The script's tee into the log may end after the script.
+        wait_for_line 'the probe ran' "$output"
+        grep -q "the probe ran" "$output" 2>/dev/null ||
+            problems+=("the $log's log lacks the program's output")
+    fi
+    if grep -q "Permission denied\|Read-only" "$home/stdout.txt"; then
+        problems+=("the script complained: $(grep -m1 "Permission denied\|Read-only" "$home/stdout.txt")")
+    fi
+    report "$name"
 }
 
 # mesa_needs ROOT: the names of the libraries that Mesa's GL, EGL and GBM libraries and its
-# software driver need on ROOT, directly or through each other.
+# software drivers need on ROOT (aarch64), directly or through each other.
 mesa_needs() {
     local root=$1 lib="$1/usr/lib/aarch64-linux-gnu"
     local todo=() seen=" " name file folder
-    for file in "$lib/dri/swrast_dri.so" "$lib/libGLX_mesa.so.0" "$lib/libEGL_mesa.so.0" \
-        "$lib/libgbm.so.1" "$lib/libglapi.so.0"; do
+    for file in "$lib/dri/swrast_dri.so" "$lib/dri/kms_swrast_dri.so" "$lib/libGLX_mesa.so.0" \
+        "$lib/libEGL_mesa.so.0" "$lib/libgbm.so.1" "$lib/libglapi.so.0"; do
         [ -e "$file" ] && mapfile -t -O ${#todo[@]} todo < <(readelf -d "$file" |
             sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
     done
@@ -152,33 +206,30 @@ mesa_needs() {
     done
 }
 
-# device_case GAME_DIR DEVICE_DIR [x11]: the real aarch64 program, to the menu and out; with
-# x11, on an X server of its own through Mesa, whose libraries the port must leave alone.
+# device_case GAME_DIR DEVICE_DIR ARCH [x11]: the real program, to the menu and out; with x11,
+# on an X server of its own through Mesa, whose libraries the port must leave alone.
 device_case() {
-    local port_game=$1 device=$2 video=${3:-dummy}
-    local home="$work/aarch64"
+    local port_game=$1 device=$2 arch=$3 video=${4:-dummy}
+    local home="$work/$arch"
     local game="$home/roms/ports/crossings"
-    make_standin aarch64 "$home"
-    cp -r "$port_game/data" "$port_game/libs.aarch64" "$game/"
-    cp "$port_game/crossings.aarch64" "$game/crossings.aarch64.elf"
-    # In place of the kernel's handler for ARM programs, which this machine may not have: qemu
-    # on the device's root, with the library path the launch script set ahead of the root's own
-    # folders (as a device's loader cache comes after it), its system calls logged.
-    # The loader says which file each library came from (LD_DEBUG, for the program alone).
-    local debug=""
-    [ "$video" = dummy ] || debug="-E LD_DEBUG=libs -E LD_DEBUG_OUTPUT=$home/loader"
-    cat >"$game/crossings.aarch64" <<EOF
+    make_standin "$arch" "$home"
+    cp -r "$port_game/data" "$port_game/libs.$arch" "$game/"
+    cp "$port_game/crossings.$arch" "$game/crossings.$arch.elf"
+    # In place of the kernel's handler for programs of other machines, which this one may not
+    # have: qemu on the device's root, with the library path the launch script set ahead of the
+    # root's own folders (as a device's loader cache comes after it), its system calls logged.
+    cat >"$game/crossings.$arch" <<EOF
 #!/bin/sh
 echo "program" >>"$home/calls.txt"
-CROSSINGS_LIBRARY_PATH="\$LD_LIBRARY_PATH" "$device/qemu" -strace -D "$home/strace.txt" $debug \
-    ./crossings.aarch64.elf &
+CROSSINGS_LIBRARY_PATH="\$LD_LIBRARY_PATH" "$device/qemu" -E LD_DEBUG=libs -strace \
+    -D "$home/strace.txt" ./crossings.$arch.elf &
 echo \$! >"$home/program.pid"
 wait \$!
 status=\$?
 echo \$status >"$home/program.status"
 exit \$status
 EOF
-    chmod +x "$game/crossings.aarch64"
+    chmod +x "$game/crossings.$arch"
 
     local display=() xvfb=""
     if [ "$video" = x11 ]; then
@@ -198,7 +249,7 @@ EOF
     problems=()
     # The menu is up once its picture has been opened (a file descriptor, not an error) and, on
     # X, once the screen shows it.
-    local menu='openat(AT_FDCWD,"data/images/menu.png",O_RDONLY) = [0-9]'
+    local menu='openat(AT_FDCWD,"data/images/menu.png",O_RDONLY[A-Z_|]*) = [0-9]'
     local tries=0
     menu_shows() {
         grep -q "$menu" "$home/strace.txt" 2>/dev/null || return 1
@@ -225,40 +276,72 @@ EOF
     [ "$status" -eq 0 ] || problems+=("the script ended with status $status")
     [ "$(cat "$home/program.status" 2>/dev/null)" = 0 ] ||
         problems+=("the program ended with status $(cat "$home/program.status" 2>/dev/null)")
-    check_calls aarch64 "$home"
+    check_calls "$arch" "$home"
+    # What the loader started: every file the port ships, and of the port's folder nothing else.
+    wait_for_line 'calling fini' "$game/log.txt"
+    local loaded shipped name
+    # The loader's word for a file it took: the last one it tried, then an empty line.
+    loaded=$(awk '/^ *[0-9]+:\t$/ && tried { print tried } { tried = "" }
+        /trying file=/ { sub(/.*trying file=/, ""); tried = $0 }' "$game/log.txt" | sort -u)
+    for shipped in "$game/libs.$arch"/*; do
+        grep -qx "$shipped" <<<"$loaded" || problems+=("libs.$arch/${shipped##*/} was never loaded")
+    done
+    while read -r name; do
+        case "$name" in
+        "$game/libs.$arch/"*) ;;
+        "$game"/*) problems+=("the loader took ${name#"$game/"} from the port's folder") ;;
+        *) [ -e "$device/root$name" ] ||
+            problems+=("the loader took $name from the build machine: the device's root lacks it") ;;
+        esac
+    done <<<"$loaded"
+    if grep -q "the port does not ship" "$game/log.txt"; then
+        problems+=("the game reached the stand-in: $(grep -m1 "the port does not ship" "$game/log.txt")")
+    fi
+    echo "handheld_launch ($arch): the loader started $(grep -c "^$game/libs.$arch/" <<<"$loaded")" \
+        "of the port's libraries and $(grep -vc "^$game/" <<<"$loaded") of the device's"
     if [ "$video" = x11 ]; then
         kill "$xvfb" 2>/dev/null || true
         wait "$xvfb" 2>/dev/null || true
         # Mesa's software driver started, and took none of the libraries it needs from the port.
-        local loaded
-        loaded=$(sed -n 's/.*calling init: //p' "$home"/loader.* 2>/dev/null)
         grep -q '/dri/[a-z_]*swrast_dri\.so$' <<<"$loaded" ||
             problems+=("Mesa's software driver did not start: $(grep -h -i -m3 'dri\|GLIBCXX' \
                 "$home/stdout.txt" | tr '\n' ';')")
-        local name
         for name in $(mesa_needs "$device/root"); do
-            ! grep -q "^$game/libs\.aarch64/$name\$" <<<"$loaded" ||
+            ! grep -qx "$game/libs\.$arch/$name" <<<"$loaded" ||
                 problems+=("the port's $name came before the firmware's, which Mesa needs")
         done
-        report "aarch64 on a Debian 12 root with Mesa"
+        report "$arch on a Debian 12 root with Mesa"
     else
-        report "aarch64 on the device's root"
+        report "$arch on the device's root"
     fi
 }
 
 case "$mode" in
 probe)
-    probe_case aarch64 ""
-    probe_case armhf Y
+    # name, control.txt's DEVICE_ARCH, uname -m, the program's architecture, folders, log.
+    while read -r name control machine arch folders log; do
+        probe_case "$name" "$control" "$machine" "$arch" "$folders" "$log"
+    done <<'EOF'
+aarch64           aarch64  aarch64  aarch64  writable        game
+armhf             armhf    armv7l   armhf    writable        game
+x86_64            x86_64   x86_64   x86_64   writable        game
+unset-aarch64     -        aarch64  aarch64  writable        game
+unset-armv7l      -        armv7l   armhf    writable        game
+unset-x86_64      -        x86_64   x86_64   writable        game
+read-only         aarch64  aarch64  aarch64  port-read-only  portmaster
+all-read-only     aarch64  aarch64  aarch64  all-read-only   terminal
+missing           aarch64  aarch64  aarch64  missing         game
+missing-unset     -        armv7l   armhf    missing         game
+EOF
     ;;
 device)
-    device_case "$4" "$5"
+    device_case "$4" "$5" "$6"
     ;;
 mesa)
-    device_case "$4" "$5" x11
+    device_case "$4" "$5" aarch64 x11
     ;;
 *)
-    echo "usage: $0 probe|device|mesa CROSSINGS_SH WORK_DIR [GAME_DIR DEVICE_DIR]" >&2
+    echo "usage: $0 probe|device|mesa CROSSINGS_SH WORK_DIR [GAME_DIR DEVICE_DIR [ARCH]]" >&2
     exit 2
     ;;
 esac

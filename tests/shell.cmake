@@ -11,6 +11,11 @@ crossings_gtest(test_pad SOURCES test_pad.cpp
 crossings_gtest(test_pad_plug SOURCES test_pad_plug.cpp
                 LIBS crossings_shell crossings_media crossings_platform ${CMAKE_DL_LIBS}
                 LABELS robust ENVIRONMENT "LD_LIBRARY_PATH=${CROSSINGS_SDL12COMPAT_DIR}")
+# The picture at a whole scale where the window is the whole screen, on sdl12-compat (skipped
+# without it).
+crossings_gtest(test_screen_fit SOURCES test_screen_fit.cpp
+                LIBS crossings_shell crossings_media crossings_platform ${CMAKE_DL_LIBS}
+                ENVIRONMENT "LD_LIBRARY_PATH=${CROSSINGS_SDL12COMPAT_DIR}")
 crossings_gtest(test_menu SOURCES test_menu.cpp
                 LIBS crossings_shell crossings_media crossings_platform)
 

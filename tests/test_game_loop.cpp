@@ -4,6 +4,7 @@
 #include "platform.h"
 #include "platform_null.h"
 #include "play_game.h"
+#include "rules.h"
 #include "sdl_fixture.h"
 #include "sound.h"
 
@@ -14,8 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -325,6 +328,148 @@ TEST_F(GameLoop, SecondGameStartsFromTheSameStateAsTheFirst) {
     ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
     expect_start_state(game, MODE_TIMED);
     tear_down_game(game, media);
+}
+
+namespace {
+
+// One sprite call as the headless driver records it.
+struct Drawn {
+    const SDL_Surface *sprite;
+    int x;
+    int y;
+    bool operator==(const Drawn &other) const {
+        return sprite == other.sprite && x == other.x && y == other.y;
+    }
+};
+
+std::ostream &operator<<(std::ostream &out, const Drawn &drawn) {
+    return out << drawn.sprite << " at " << drawn.x << ", " << drawn.y;
+}
+
+// The sprites the screen drew since the record was cleared, in their order; releases apart.
+std::vector<Drawn> recorded_draws(std::vector<const SDL_Surface *> *released = nullptr) {
+    int count = 0;
+    const SpriteCall *calls = null_sprite_calls(&count);
+    EXPECT_LE(count, SPRITE_CALL_RECORD);
+    std::vector<Drawn> drawn;
+    for (int k = 0; k < count && k < SPRITE_CALL_RECORD; k++) {
+        if (calls[k].released) {
+            if (released != nullptr) {
+                released->push_back(calls[k].sprite);
+            }
+        } else {
+            drawn.push_back({calls[k].sprite, calls[k].x, calls[k].y});
+        }
+    }
+    return drawn;
+}
+
+// A car followed from the frame it was created in: whether every frame moved it one pixel.
+struct FollowedCar {
+    int createdIn = -1;
+    bool neverHeld = true;
+};
+
+} // namespace
+
+// The frame's calls, checked in a scripted game against the cars' state: the background, the
+// four tiles, then every car that was on the road when its step began, in slot order, at the
+// position its step left it (a car that left in its step at its exit position, outside the
+// screen), then the status line. A car that is never held leaves in its 252nd frame (vertical)
+// or 332nd (horizontal), counting the frame it was created in, and is not drawn after it. At the
+// end the seven images are released in the order they were loaded.
+TEST_F(GameLoop, FramesDrawEveryCarThatSteppedAndTeardownReleasesInLoadingOrder) {
+    GameState game{};
+    GameMedia media{};
+    ASSERT_TRUE(set_up_game(game, media, MODE_TIMED));
+    std::srand(7);
+    const int entry[4] = {240, -12, 320, -12};
+    const int exitAt[4] = {-12, 240, -12, 320};
+    const int step[4] = {-1, 1, -1, 1};
+    FollowedCar followed[CAR_SLOTS];
+    std::vector<Drawn> leftLastFrame;
+    int leftUnheld[2] = {0, 0};
+    for (int frame = 0; frame < 1100; frame++) {
+        // Horizontal traffic passes from the start; from frame 400 the vertical traffic does.
+        if (frame == 400) {
+            for (int k = 0; k < JUNCTIONS; k++) {
+                press(junction_button(k));
+            }
+        }
+        GameState before = game;
+        ::testing::internal::CaptureStdout();
+        null_clear_sprite_calls();
+        run_frame(game, media);
+        ::testing::internal::GetCapturedStdout();
+        std::vector<Drawn> drawn = recorded_draws();
+
+        std::vector<Drawn> expected = {{media.background, 0, 0}};
+        for (const Junction &junction : game.junctions) {
+            expected.push_back({media.sprites[junction.setting], junction.rect.x, junction.rect.y});
+        }
+        std::vector<Drawn> leaving;
+        for (int slot = 0; slot < CAR_SLOTS; slot++) {
+            const Car &car = game.cars[slot];
+            const bool wasOn = before.cars[slot].active == 1;
+            const bool created = !wasOn && car.active == 1;
+            if (!wasOn && !created) {
+                continue;
+            }
+            const bool vertical = car.direction == DIR_UP || car.direction == DIR_DOWN;
+            const int position = vertical ? car.y : car.x;
+            FollowedCar &follow = followed[slot];
+            if (created) {
+                follow = FollowedCar{frame, position == entry[car.direction] + step[car.direction]};
+            } else {
+                const int old = vertical ? before.cars[slot].y : before.cars[slot].x;
+                follow.neverHeld = follow.neverHeld && position == old + step[car.direction];
+            }
+            const Drawn car_drawn = {media.sprites[car.direction + CAR_SPRITE_BASE], car.x, car.y};
+            expected.push_back(car_drawn);
+            if (car.active == 0) {
+                ASSERT_EQ(position, exitAt[car.direction]) << "slot " << slot;
+                leaving.push_back(car_drawn);
+                if (follow.neverHeld) {
+                    EXPECT_EQ(frame - follow.createdIn + 1, vertical ? 252 : 332)
+                        << "slot " << slot << " direction " << car.direction;
+                    leftUnheld[vertical ? 0 : 1]++;
+                }
+            }
+        }
+        ASSERT_EQ(drawn.size(), expected.size() + 1) << "frame " << frame;
+        for (size_t k = 0; k < expected.size(); k++) {
+            ASSERT_EQ(drawn[k], expected[k]) << "frame " << frame << ", call " << k;
+        }
+        const Drawn status = drawn.back();
+        EXPECT_EQ(status.x, 0);
+        EXPECT_EQ(status.y, 0);
+        for (const Drawn &gone : leftLastFrame) {
+            for (const Drawn &call : drawn) {
+                EXPECT_FALSE(call == gone) << "drawn again after it left: " << gone;
+            }
+        }
+        leftLastFrame = leaving;
+    }
+    EXPECT_GT(leftUnheld[0], 0) << "no vertical car left unheld";
+    EXPECT_GT(leftUnheld[1], 0) << "no horizontal car left unheld";
+
+    const std::vector<const SDL_Surface *> images = {
+        media.background,
+        media.sprites[DIR_UP + CAR_SPRITE_BASE],
+        media.sprites[DIR_DOWN + CAR_SPRITE_BASE],
+        media.sprites[DIR_LEFT + CAR_SPRITE_BASE],
+        media.sprites[DIR_RIGHT + CAR_SPRITE_BASE],
+        media.sprites[SETTING_VERTICAL],
+        media.sprites[SETTING_HORIZONTAL],
+    };
+    for (const SDL_Surface *image : images) {
+        ASSERT_NE(image, nullptr);
+    }
+    null_clear_sprite_calls();
+    tear_down_game(game, media);
+    std::vector<const SDL_Surface *> released;
+    EXPECT_EQ(recorded_draws(&released), std::vector<Drawn>{});
+    EXPECT_EQ(released, images);
 }
 
 TEST_F(GameLoop, LongRandomGamesKeepTheirInvariantsEveryFrame) {

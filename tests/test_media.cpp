@@ -159,6 +159,21 @@ TEST_F(Media, VolumeStepsAreClampedAndApplied) {
     set_volume(START_VOLUME);
 }
 
+// The mixer, opened as the program opens it, plays music and every channel at the start volume,
+// and the first press of volume up is louder than that.
+TEST_F(Media, MixerStartsAtTheMasterVolume) {
+    ASSERT_EQ(masterVolume, START_VOLUME);
+    EXPECT_EQ(Mix_VolumeMusic(-1), START_VOLUME);
+    EXPECT_EQ(Mix_Volume(-1, -1), START_VOLUME);
+    EXPECT_EQ(Mix_Volume(0, -1), START_VOLUME);
+    EXPECT_EQ(Mix_Volume(7, -1), START_VOLUME);
+    volume_up();
+    EXPECT_GT(Mix_VolumeMusic(-1), START_VOLUME);
+    EXPECT_GT(Mix_Volume(0, -1), START_VOLUME);
+    set_volume(START_VOLUME);
+    apply_volume();
+}
+
 // Only a press of Start ends the pause; everything before it is dropped, and what comes after
 // it is left for the game.
 TEST_F(Media, PauseEndsOnlyOnStartAndDropsEverythingElse) {

@@ -70,6 +70,9 @@ struct GameState {
     int spawnInterval;
     int spawnedThisFrame;
     Car cars[CAR_SLOTS];
+    // 1 for each slot whose car took this frame's step, so it is drawn in this frame even when
+    // the step took it off the screen; written by update_cars for every slot.
+    int steppedThisFrame[CAR_SLOTS];
     int laneCount[LANE_COUNTS];
     Junction junctions[JUNCTIONS];
     char statusText[STATUS_TEXT_SIZE];

@@ -21,6 +21,21 @@ const int STATUS_RED = 200;
 const int STATUS_GREEN = 20;
 const int STATUS_BLUE = 100;
 
+// The sprite table's pictures, in the order they are loaded and released (after the background):
+// the cars, then the junctions' tiles.
+struct SpriteFile {
+    int sprite;
+    const char *path;
+};
+const SpriteFile SPRITE_FILES[SPRITE_COUNT] = {
+    {DIR_UP + CAR_SPRITE_BASE, "data/images/carup.png"},
+    {DIR_DOWN + CAR_SPRITE_BASE, "data/images/cardown.png"},
+    {DIR_LEFT + CAR_SPRITE_BASE, "data/images/carleft.png"},
+    {DIR_RIGHT + CAR_SPRITE_BASE, "data/images/carright.png"},
+    {SETTING_VERTICAL, "data/images/roadvert.png"},
+    {SETTING_HORIZONTAL, "data/images/roadhorz.png"},
+};
+
 // The frame waits while it has taken this many milliseconds or fewer.
 const uint32_t PACING_WAIT_MS = FRAME_MS - 1;
 // The pause looks at one input per pass and then sleeps this long.
@@ -62,9 +77,10 @@ void draw_playfield(const GameState &game, const GameMedia &media) {
         const Junction &junction = game.junctions[k];
         draw_sprite_at(media.sprites[junction.setting], junction.rect.x, junction.rect.y);
     }
+    // A car that left the screen in this frame's step is drawn too, at its exit position.
     for (int slot = 0; slot < CAR_SLOTS; slot++) {
         const Car &car = game.cars[slot];
-        if (car.active == 1) {
+        if (game.steppedThisFrame[slot] == 1) {
             draw_sprite_at(media.sprites[car.direction + CAR_SPRITE_BASE], car.x, car.y);
         }
     }
@@ -127,12 +143,9 @@ bool set_up_game(GameState &game, GameMedia &media, int mode) {
     set_pausable(true);
     open_font(STATUS_FONT_SIZE);
     media.background = load_sprite("data/images/bg.png");
-    media.sprites[DIR_UP + CAR_SPRITE_BASE] = load_sprite("data/images/carup.png");
-    media.sprites[DIR_DOWN + CAR_SPRITE_BASE] = load_sprite("data/images/cardown.png");
-    media.sprites[DIR_LEFT + CAR_SPRITE_BASE] = load_sprite("data/images/carleft.png");
-    media.sprites[DIR_RIGHT + CAR_SPRITE_BASE] = load_sprite("data/images/carright.png");
-    media.sprites[SETTING_VERTICAL] = load_sprite("data/images/roadvert.png");
-    media.sprites[SETTING_HORIZONTAL] = load_sprite("data/images/roadhorz.png");
+    for (int k = 0; k < SPRITE_COUNT; k++) {
+        media.sprites[SPRITE_FILES[k].sprite] = load_sprite(SPRITE_FILES[k].path);
+    }
     puts("Loaded images");
     set_up_roads(game);
     puts("Set up roads");
@@ -164,8 +177,8 @@ int tear_down_game(GameState &game, GameMedia &media) {
     free_sprite(media.background);
     media.background = NULL;
     for (int k = 0; k < SPRITE_COUNT; k++) {
-        free_sprite(media.sprites[k]);
-        media.sprites[k] = NULL;
+        free_sprite(media.sprites[SPRITE_FILES[k].sprite]);
+        media.sprites[SPRITE_FILES[k].sprite] = NULL;
     }
     close_font();
     return game.score;

@@ -205,6 +205,7 @@ void clear_cars(GameState &game) {
     for (int slot = 0; slot < CAR_SLOTS; slot++) {
         game.cars[slot].active = 0;
         game.cars[slot].waitFrames = 0;
+        game.steppedThisFrame[slot] = 0;
     }
 }
 
@@ -359,7 +360,8 @@ void move_car(GameState &game, int slot) {
 void update_cars(GameState &game) {
     for (int slot = 0; slot < CAR_SLOTS; slot++) {
         spawn_car(game, slot);
-        if (game.cars[slot].active == 1) {
+        game.steppedThisFrame[slot] = game.cars[slot].active == 1 ? 1 : 0;
+        if (game.steppedThisFrame[slot] == 1) {
             move_car(game, slot);
         }
     }

@@ -37,7 +37,8 @@ void move_car(GameState &game, int slot);
 
 // The cars' step of a frame, slot by slot from 0 to 29: creates a car in a free slot when one is
 // due (spawn_car) and moves each car on the road (move_car), each against the others as they
-// stand at that moment. Draws nothing.
+// stand at that moment. Draws nothing: it marks in steppedThisFrame the slots whose car took a
+// step, which the frame then draws, a car that left the screen in its step included.
 void update_cars(GameState &game);
 
 // Writes the status line for the mode into statusText.

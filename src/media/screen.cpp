@@ -3,6 +3,7 @@
 
 #include "data_file.h"
 #include "media_host.h"
+#include "platform.h"
 
 #include <SDL_image.h>
 #include <stdio.h>
@@ -32,10 +33,12 @@ SDL_Surface *load_sprite(const char *path) {
 }
 
 void free_sprite(SDL_Surface *sprite) {
+    sprite_released(sprite);
     SDL_FreeSurface(sprite);
 }
 
 void draw_sprite(SDL_Surface *sprite, SDL_Rect *source, SDL_Rect *dest) {
+    sprite_drawn(sprite, dest != NULL ? dest->x : 0, dest != NULL ? dest->y : 0);
     if (sprite == NULL || screen == NULL) {
         return;
     }

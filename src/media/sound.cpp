@@ -26,7 +26,7 @@ void close_audio() {
     Mix_CloseAudio();
 }
 
-static void apply_volume() {
+void apply_volume() {
     Mix_VolumeMusic(masterVolume);
     Mix_Volume(-1, masterVolume);
 }

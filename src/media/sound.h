@@ -20,6 +20,9 @@ void volume_up();
 void volume_down();
 void set_volume(int volume);
 
+// Gives masterVolume as it stands to the music and every mixing channel.
+void apply_volume();
+
 // Stops the music where it is, and goes on from there.
 void pause_music();
 void resume_music();

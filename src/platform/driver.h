@@ -15,4 +15,9 @@ void set_up_window(int width, int height);
 // not return; everywhere else it returns at once.
 void video_mode_refused();
 
+// Called by open_video_mode once the mode is set. Where the window is the whole screen, as SDL 2
+// makes every window on the handhelds' KMS/DRM, the picture is shown at the largest whole scale
+// that fits, centred in black, as in fullscreen.
+void video_mode_opened();
+
 #endif

@@ -25,6 +25,8 @@ bool joystick_has_controller_layout() {
 
 void video_mode_refused() {}
 
+void video_mode_opened() {}
+
 void toggle_fullscreen() {
     SDL_WM_ToggleFullScreen(SDL_GetVideoSurface());
 }

@@ -1,8 +1,8 @@
 // The desktop's side of the platform driver: sdl12-compat's sharp, scaled window and its
 // game-controller layout for gamepads, set unless the user set them, pads plugged in while the
-// game runs, fullscreen at a whole scale, the start again on classic SDL where sdl12-compat sets
-// no video mode, and the mouse pointer. The desktop's size comes from SDL 1.2.10 and newer, so this
-// file stays out of the console build.
+// game runs, fullscreen at a whole scale (and whole pixels where the window is the whole screen),
+// the start again on classic SDL where sdl12-compat sets no video mode, and the mouse pointer.
+// The desktop's size comes from SDL 1.2.10 and newer, so this file stays out of the console build.
 #include "driver.h"
 #include "host.h"
 
@@ -60,10 +60,21 @@ static Sint32 openedNewestPad = -1;
 // fullscreen is first turned on; null on classic SDL.
 struct Sdl2Renderer;
 struct Sdl2Window;
+// SDL 2's description of a display mode, of which only the size is read.
+struct Sdl2DisplayMode {
+    Uint32 format;
+    int w;
+    int h;
+    int refreshRate;
+    void *driverData;
+};
 static bool sdl2RendererLooked = false;
 static Sdl2Window *(*sdl2WindowFromId)(Uint32 id) = NULL;
 static Sdl2Renderer *(*sdl2WindowRenderer)(Sdl2Window *window) = NULL;
 static int (*sdl2SetIntegerScale)(Sdl2Renderer *renderer, int enable) = NULL;
+static void (*sdl2WindowSize)(Sdl2Window *window, int *width, int *height) = NULL;
+static int (*sdl2WindowDisplay)(Sdl2Window *window) = NULL;
+static int (*sdl2DesktopMode)(int display, Sdl2DisplayMode *mode) = NULL;
 
 static bool on_sdl12_compat() {
     const SDL_version *linked = SDL_Linked_Version();
@@ -223,14 +234,28 @@ static void find_sdl2_renderer_calls() {
     void *sdl2 = loaded_sdl2();
     if (sdl2 == NULL || !take_sdl2_call(sdl2, "SDL_GetWindowFromID", &sdl2WindowFromId) ||
         !take_sdl2_call(sdl2, "SDL_GetRenderer", &sdl2WindowRenderer) ||
-        !take_sdl2_call(sdl2, "SDL_RenderSetIntegerScale", &sdl2SetIntegerScale)) {
+        !take_sdl2_call(sdl2, "SDL_RenderSetIntegerScale", &sdl2SetIntegerScale) ||
+        !take_sdl2_call(sdl2, "SDL_GetWindowSize", &sdl2WindowSize) ||
+        !take_sdl2_call(sdl2, "SDL_GetWindowDisplayIndex", &sdl2WindowDisplay) ||
+        !take_sdl2_call(sdl2, "SDL_GetDesktopDisplayMode", &sdl2DesktopMode)) {
         sdl2SetIntegerScale = NULL;
     }
 }
 
-// Turns whole-number scaling on or off for every SDL 2 window that has a renderer: the one
-// sdl12-compat shows the video mode in.
-static void set_integer_scale(bool on) {
+// Whether an SDL 2 window covers its whole display.
+static bool covers_display(Sdl2Window *window) {
+    int width = 0;
+    int height = 0;
+    sdl2WindowSize(window, &width, &height);
+    Sdl2DisplayMode mode;
+    int display = sdl2WindowDisplay(window);
+    return display >= 0 && sdl2DesktopMode(display, &mode) == 0 && width == mode.w &&
+           height == mode.h;
+}
+
+// Turns whole-number scaling on or off for every SDL 2 window that has a renderer (the one
+// sdl12-compat shows the video mode in), or only for those that cover their display.
+static void set_integer_scale(bool on, bool wholeScreenOnly) {
     find_sdl2_renderer_calls();
     if (sdl2SetIntegerScale == NULL) {
         return;
@@ -238,10 +263,14 @@ static void set_integer_scale(bool on) {
     for (Uint32 id = 1; id <= MAX_SDL2_WINDOW_ID; id++) {
         Sdl2Window *window = sdl2WindowFromId(id);
         Sdl2Renderer *renderer = window != NULL ? sdl2WindowRenderer(window) : NULL;
-        if (renderer != NULL) {
+        if (renderer != NULL && (!wholeScreenOnly || covers_display(window))) {
             sdl2SetIntegerScale(renderer, on ? 1 : 0);
         }
     }
+}
+
+void video_mode_opened() {
+    set_integer_scale(true, true);
 }
 
 // In a window the picture is a whole scale already; whole-number scaling is kept to fullscreen,
@@ -249,7 +278,7 @@ static void set_integer_scale(bool on) {
 void toggle_fullscreen() {
     SDL_Surface *surface = SDL_GetVideoSurface();
     SDL_WM_ToggleFullScreen(surface);
-    set_integer_scale(surface != NULL && (surface->flags & SDL_FULLSCREEN) != 0);
+    set_integer_scale(surface != NULL && (surface->flags & SDL_FULLSCREEN) != 0, false);
 }
 
 // sdl12-compat sets no video mode where SDL 2 has no renderer for the display (an 8-bit X

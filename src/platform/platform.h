@@ -67,6 +67,12 @@ void set_click_regions(const ClickRegion *regions, int count);
 // player when the page is hidden, the desktop when the window is minimised.
 void set_pausable(bool pausable);
 
+// Tell the driver of each sprite the screen draws, with its top-left corner at (x, y), and of
+// each one it releases. The headless driver keeps a record of them for the tests, which see what
+// a frame draws outside the screen too; the others do nothing.
+void sprite_drawn(const SDL_Surface *sprite, int x, int y);
+void sprite_released(const SDL_Surface *sprite);
+
 // Milliseconds since start-up, wrapping at 32 bits.
 Uint32 get_ticks();
 void sleep_ms(Uint32 ms);

@@ -9,10 +9,12 @@
 #include "platform.h"
 
 // The driver's own state: the scripted pad's inputs, the buttons the pad holds after the inputs
-// taken so far, and the fake millisecond clock.
+// taken so far, the fake millisecond clock, and the record of the screen's sprite calls.
 static InputQueue script;
 static bool held[BUTTON_COUNT];
 static Uint32 fakeTicks = 0;
+static SpriteCall spriteCalls[SPRITE_CALL_RECORD];
+static int spriteCallCount = 0;
 
 void null_set_ticks(Uint32 ticks) {
     fakeTicks = ticks;
@@ -81,8 +83,38 @@ void sleep_ms(Uint32 ms) {
     fakeTicks += ms;
 }
 
+static void record_sprite_call(const SDL_Surface *sprite, bool released, int x, int y) {
+    if (spriteCallCount < SPRITE_CALL_RECORD) {
+        SpriteCall &call = spriteCalls[spriteCallCount];
+        call.sprite = sprite;
+        call.released = released;
+        call.x = x;
+        call.y = y;
+    }
+    spriteCallCount++;
+}
+
+void sprite_drawn(const SDL_Surface *sprite, int x, int y) {
+    record_sprite_call(sprite, false, x, y);
+}
+
+void sprite_released(const SDL_Surface *sprite) {
+    record_sprite_call(sprite, true, 0, 0);
+}
+
+const SpriteCall *null_sprite_calls(int *count) {
+    *count = spriteCallCount;
+    return spriteCalls;
+}
+
+void null_clear_sprite_calls() {
+    spriteCallCount = 0;
+}
+
 void set_up_window(int, int) {}
 
 void video_mode_refused() {}
+
+void video_mode_opened() {}
 
 void run_console_launcher() {}

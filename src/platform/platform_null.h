@@ -18,4 +18,21 @@ void null_push_button_at(Uint32 ticks, int button, bool down);
 // of the click region there, or nothing.
 void null_click(int x, int y);
 
+// A call of the screen's that the driver saw: a sprite drawn with its top-left corner at (x, y),
+// or released.
+struct SpriteCall {
+    const SDL_Surface *sprite;
+    bool released;
+    int x;
+    int y;
+};
+
+// The record keeps this many calls; more than a frame, a menu or a teardown makes.
+static const int SPRITE_CALL_RECORD = 256;
+
+// The calls made since the record was last cleared, the oldest first; *count says how many were
+// made, of which only the first SPRITE_CALL_RECORD are kept.
+const SpriteCall *null_sprite_calls(int *count);
+void null_clear_sprite_calls();
+
 #endif

@@ -306,6 +306,10 @@ void set_pausable(bool value) {
     pausable = value;
 }
 
+void sprite_drawn(const SDL_Surface *, int, int) {}
+
+void sprite_released(const SDL_Surface *) {}
+
 void set_up_window(int width, int height) {
     SDL_WM_SetCaption("crossings", "crossings");
     SDL_EnableKeyRepeat(0, 0);

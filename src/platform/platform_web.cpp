@@ -176,11 +176,17 @@ void sleep_ms(Uint32 ms) {
     web_sleep(static_cast<int>(ms));
 }
 
+void sprite_drawn(const SDL_Surface *, int, int) {}
+
+void sprite_released(const SDL_Surface *) {}
+
 void set_up_window(int, int) {
     SDL_WM_SetCaption("crossings", "crossings");
 }
 
 void video_mode_refused() {}
+
+void video_mode_opened() {}
 
 void run_console_launcher() {
     fflush(stdout);

@@ -107,6 +107,7 @@ SDL_Surface *open_video_mode(int width, int height, int depth) {
         video_mode_refused();
         return NULL;
     }
+    video_mode_opened();
     SDL_ShowCursor(0);
     return surface;
 }

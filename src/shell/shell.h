@@ -7,7 +7,8 @@
 // error is closed, so that nothing opened later (SDL's X connection) takes its place.
 void protect_standard_streams();
 
-// Starts SDL, the joystick, the font engine, the screen and the mixer, in that order.
+// Starts SDL, the joystick, the font engine, the screen and the mixer at the master volume, in
+// that order.
 // Returns 0, or -1 at the first failure (nothing started is undone). When SDL_VIDEODRIVER is
 // unset, a video driver that SDL falls back on for want of a display (its text-mode ones, SDL
 // 2's offscreen one under sdl12-compat) is such a failure, as no display is (start_system).

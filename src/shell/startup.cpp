@@ -44,8 +44,11 @@ int create_screen() {
     return 0;
 }
 
+// The mixer starts the music and its channels at its own maximum; the game's sound starts at the
+// master volume, so that the first press of volume up makes it louder.
 int init_audio() {
     open_audio();
+    apply_volume();
     return 0;
 }
 

@@ -1,14 +1,16 @@
 """Sound that really plays: SDL's disk audio driver records the program's mix to a file while the
 test presses keys under Xvfb. Each key press is marked by the file's size at that moment, so the
-levels of the recorded stream can be read between the presses: the jingle over the splash, silence
-on the menu, the music in a game, silence while paused, and the music's level after the volume
-keys, against the same stretch of the tune at full level; the volume keys pressed in the pause are
-dropped, so the next game's volume starts where it was."""
+levels of the recorded stream can be read between the presses: the jingle over the splash at the
+start volume against the jingle file's own level, silence on the menu, the music in a game,
+silence while paused, and the music's level at the start volume and after the volume keys, against
+the same stretch of the tune at full level; the volume keys pressed in the pause are dropped, so
+the next game's volume starts where it was."""
 
 import array
 import math
 import os
 import sys
+import wave
 
 import harness as h
 
@@ -17,28 +19,35 @@ FRAME_BYTES = 4  # signed 16-bit little-endian, two channels
 # Below this the stream counts as silent, above SOUNDING as playing (full scale is 32767).
 SILENT = 2.0
 SOUNDING = 300.0
-# The first game's tune is kept for its first REFERENCE_S seconds; each later game's level is
-# compared with it over COMPARE_S seconds of the same stretch of the tune, from EARLIEST_S after
-# the music's first sample or, where the volume keys came later, a little after them.
+# Each game's tune is kept for its first REFERENCE_S seconds; each game's level is compared with
+# the full-level game's over COMPARE_S seconds of the same stretch of the tune, from EARLIEST_S
+# after the music's first sample or, where the volume keys of either game came later, a little
+# after them.
 REFERENCE_S = 8.0
 COMPARE_S = 2.0
 EARLIEST_S = 1.0
 KEYS_TAKEN_S = 0.3
 # A game's level against the full one came 0.009 to 0.019 below the volume's share of 128 in
 # eighteen runs (0.560 to 0.569 for 74, 0.405 to 0.413 for 54), which leaves a step of 9 to 11
-# passing and fails one of 8 or 12.
+# passing and fails one of 8 or 12. The jingle is mixed at exactly its channel's share.
 RATIO_TOLERANCE = 0.025
 # Volume keys pressed in the first game's pause: two ups and a down, so that whichever of them
 # the pause took, the volume the next game starts from would move.
 KEYS_IN_PAUSE = ["plus", "plus", "minus"]
 
+# The volume the game starts at, which the jingle and the first game's music play at.
+START_VOLUME = 64
+FULL_VOLUME = 128
+
 # One game per row: the volume keys pressed as soon as it is set up, and the music's level that
-# must follow, as a share of the first game's (the mixer plays music at 128 until a key is used).
+# must follow; the last game, at the full level, is the one the others are measured against.
 GAMES = [
-    {"name": "music at the mixer's full level", "keys": [], "level": 128},
+    {"name": "music at the start volume", "keys": [], "level": START_VOLUME},
     {"name": "volume up from 64, the keys in the pause before dropped", "keys": ["plus"],
      "level": 74},
     {"name": "volume down twice from 74", "keys": ["minus", "minus"], "level": 54},
+    {"name": "volume up eight times from 54, to the full level", "keys": ["plus"] * 8,
+     "level": FULL_VOLUME},
 ]
 
 
@@ -79,6 +88,29 @@ def frames(seconds):
     return int(seconds * RATE)
 
 
+def file_level(path, seconds):
+    """The level of a 16-bit PCM WAV over its first seconds from its first sample that is not
+    zero: what the mixer plays of it at the full volume."""
+    with wave.open(path, "rb") as jingle:
+        assert jingle.getsampwidth() == 2 and jingle.getframerate() == RATE, path
+        data = array.array("h")
+        data.frombytes(jingle.readframes(jingle.getnframes()))
+    if sys.byteorder != "little":
+        data.byteswap()
+    channels = jingle.getnchannels()
+    first = next(i for i, value in enumerate(data) if value != 0) // channels * channels
+    part = data[first:first + frames(seconds) * channels]
+    return math.sqrt(sum(s * s for s in part) / len(part))
+
+
+def expect_share(name, level, full, volume):
+    """The level is the volume's share of the full one, within the tolerance."""
+    ratio, want = level / full, volume / FULL_VOLUME
+    print(f"     {name}: level {level:.1f} against {full:.1f} ({ratio:.3f})", flush=True)
+    assert abs(ratio - want) <= RATIO_TOLERANCE, (
+        f"{name}: at {ratio:.3f} of full, expected {want:.3f}")
+
+
 def wait_recorded(recording, position):
     """Waits until the mix has reached the stream position (in frames); returns it."""
     assert h.wait_until(lambda: recording.mark() >= position, h.WAIT_S), "the recording stalled"
@@ -97,8 +129,10 @@ def session(_case):
             assert begins is not None, "nothing sounded during the splash"
             wait_recorded(recording, begins + frames(1.0))
             jingle = recording.rms(begins, begins + frames(1.0))
-            print(f"     jingle level {jingle:.1f} during the splash", flush=True)
             assert jingle > SOUNDING, f"jingle level {jingle:.1f} during the splash"
+            expect_share("jingle during the splash", jingle,
+                         file_level(os.path.join(BUILD, "data", "music", "quill.wav"), 1.0),
+                         START_VOLUME)
             # The jingle lasts 1.5 s; after it the menu is silent.
             h.wait_menu(program, MENU)
             quiet_from = max(recording.mark(), begins + frames(1.6))
@@ -106,7 +140,9 @@ def session(_case):
             menu = recording.rms(quiet_from, quiet_from + frames(0.5))
             assert menu < SILENT, f"level {menu:.1f} on the menu after the jingle"
 
-            reference = None  # where the first game's music begins in the stream
+            # Where each game's music begins in the stream, and how far into its tune its volume
+            # keys had been taken.
+            played = []
             for game in GAMES:
                 before = recording.mark()
                 h.start_game(program, "b", MENU)
@@ -116,27 +152,24 @@ def session(_case):
                 music = h.wait_until(lambda: recording.first_sound(before, recording.mark()),
                                      h.WAIT_S)
                 assert music is not None, f"{game['name']}: no music in the game"
-                if reference is None:
-                    reference = music
-                    wait_recorded(recording, music + frames(REFERENCE_S))
+                wait_recorded(recording, music + frames(REFERENCE_S))
+                keys_taken = pressed - music + frames(KEYS_TAKEN_S) if game["keys"] else 0
+                played.append((game, music, keys_taken))
+                if len(played) == 1:
                     level = recording.rms(music + frames(EARLIEST_S),
                                           music + frames(EARLIEST_S + COMPARE_S))
-                    print(f"     {game['name']}: level {level:.1f}", flush=True)
                     assert level > SOUNDING, f"music level {level:.1f} in the game"
                     check_pause(program, recording)
-                else:
-                    start = max(frames(EARLIEST_S), pressed - music + frames(KEYS_TAKEN_S))
-                    assert start + frames(COMPARE_S) <= frames(REFERENCE_S), (
-                        f"the volume keys came {(pressed - music) / RATE:.1f} s into the tune, "
-                        f"past the first game's {REFERENCE_S} s")
-                    wait_recorded(recording, music + start + frames(COMPARE_S))
-                    level = recording.rms(music + start, music + start + frames(COMPARE_S))
-                    full = recording.rms(reference + start, reference + start + frames(COMPARE_S))
-                    print(f"     {game['name']}: level {level:.1f} against {full:.1f}", flush=True)
-                    ratio, want = level / full, game["level"] / 128
-                    assert abs(ratio - want) <= RATIO_TOLERANCE, (
-                        f"{game['name']}: music at {ratio:.3f} of full, expected {want:.3f}")
                 program.key("Escape")
+            _, reference, reference_keys = played[-1]
+            for game, music, keys_taken in played[:-1]:
+                start = max(frames(EARLIEST_S), keys_taken, reference_keys)
+                assert start + frames(COMPARE_S) <= frames(REFERENCE_S), (
+                    f"the volume keys came {start / RATE:.1f} s into the tune, past "
+                    f"{REFERENCE_S - COMPARE_S} s")
+                level = recording.rms(music + start, music + start + frames(COMPARE_S))
+                full = recording.rms(reference + start, reference + start + frames(COMPARE_S))
+                expect_share(game["name"], level, full, game["level"])
             assert h.quit_from_menu(program, MENU) == 0
 
 
