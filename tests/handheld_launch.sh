@@ -290,7 +290,8 @@ EOF
         case "$name" in
         "$game/libs.$arch/"*) ;;
         "$game"/*) problems+=("the loader took ${name#"$game/"} from the port's folder") ;;
-        *) [ -e "$device/root$name" ] ||
+        # A file that neither the root nor the build machine has was looked for, never taken.
+        *) [ -e "$device/root$name" ] || [ ! -e "$name" ] ||
             problems+=("the loader took $name from the build machine: the device's root lacks it") ;;
         esac
     done <<<"$loaded"
@@ -302,12 +303,15 @@ EOF
     if [ "$video" = x11 ]; then
         kill "$xvfb" 2>/dev/null || true
         wait "$xvfb" 2>/dev/null || true
-        # Mesa's software driver started, and took none of the libraries it needs from the port.
-        grep -q '/dri/[a-z_]*swrast_dri\.so$' <<<"$loaded" ||
-            problems+=("Mesa's software driver did not start: $(grep -h -i -m3 'dri\|GLIBCXX' \
-                "$home/stdout.txt" | tr '\n' ';')")
+        # Mesa's software driver started (Mesa opens it by its path), and took none of the
+        # libraries it needs from the port.
+        local started
+        started=$(sed -n 's/.*calling init: //p' "$game/log.txt")
+        grep -q '/dri/[a-z_]*swrast_dri\.so$' <<<"$started" ||
+            problems+=("Mesa's software driver did not start: $(grep -h -m3 'MESA-LOADER\|GLIBCXX' \
+                "$game/log.txt" | tr '\n' ';')")
         for name in $(mesa_needs "$device/root"); do
-            ! grep -qx "$game/libs\.$arch/$name" <<<"$loaded" ||
+            ! grep -qx "$game/libs\.$arch/$name" <<<"$loaded"$'\n'"$started" ||
                 problems+=("the port's $name came before the firmware's, which Mesa needs")
         done
         report "$arch on a Debian 12 root with Mesa"
