@@ -3,7 +3,8 @@
 # packages (scripts/arm-sysroot arm64 firmware) and kept in CACHE until their sources change:
 #   make_images.sh SOURCE_DIR CACHE
 # CACHE gets vmlinuz (Debian's kernel), initramfs.gz (busybox-static and the kernel's modules
-# for virtio disks, serial ports and screens, ext4, DRM and uinput, with tests/handheld_vm/init)
+# for virtio disks, serial ports and screens, ext4, DRM and uinput, with tests/handheld_vm/init
+# and a one-mode panel's EDID for each screen size, edid.py)
 # and firmware.img, an ext4 image of what a handheld's firmware holds: the C library, bash,
 # udev, SDL 2, Mesa, busybox for the commands Debian's packages leave out, the built-in pad
 # (pad.cpp) and a stand-in PortMaster in /opt/system/Tools/PortMaster (firmware/).
@@ -15,7 +16,7 @@ here="$src/tests/handheld_vm"
 "$src/scripts/arm-sysroot" arm64 firmware "$cache/firmware"
 root="$cache/firmware/root"
 
-stamp=$(cat "$cache/firmware/complete" "$0" "$here/init" "$here/pad.cpp" "$here/firmware"/* |
+stamp=$(cat "$cache/firmware/complete" "$0" "$here/init" "$here/pad.cpp" "$here/edid.py" "$here/firmware"/* |
     sha256sum | cut -d' ' -f1)
 if [ -f "$cache/images.stamp" ] && [ "$(cat "$cache/images.stamp")" = "$stamp" ]; then
     exit 0
@@ -52,6 +53,11 @@ for module in virtio_pci virtio_blk crc32c_generic ext4 virtio_console virtio_gp
     add_module "$module"
 done
 printf '%s\n' "${order[@]}" >"$initramfs/modules"
+# A built-in panel's EDID for each screen size the tests use (drm.edid_firmware names one).
+mkdir -p "$initramfs/lib/firmware/edid"
+for size in 640x480 720x720 960x544 1280x720; do
+    /usr/bin/python3 "$here/edid.py" "$size" "$initramfs/lib/firmware/edid/$size.bin"
+done
 cp "$root/bin/busybox" "$initramfs/bin/busybox"
 cp "$here/init" "$initramfs/init"
 chmod 755 "$initramfs/init"

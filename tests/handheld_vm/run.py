@@ -61,7 +61,9 @@ class Machine:
             "-nodefaults", "-no-reboot", "-display", "none",
             "-kernel", os.path.join(images, "vmlinuz"),
             "-initrd", os.path.join(images, "initramfs.gz"),
-            "-append", "console=ttyAMA0 panic=-1 quiet",
+            # The screen is a built-in panel of the given size: its one mode and no other.
+            "-append", "console=ttyAMA0 panic=-1 quiet drm.edid_firmware=edid/%dx%d.bin"
+            % (width, height),
             "-chardev", "file,id=console,path=" + self.console, "-serial", "chardev:console",
             "-drive", "if=none,id=firmware,format=raw,snapshot=on,file="
             + os.path.join(images, "firmware.img"),
