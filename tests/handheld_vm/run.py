@@ -254,7 +254,8 @@ def play(images, port_zip, work, width, height):
                             return game, layout, screen
                 machine.check_running()
                 if time.monotonic() > deadline:
-                    shown = "nothing" if screen is None else "%dx%d" % screen.size
+                    shown = "nothing" if screen is None else "%dx%d%s" % (
+                        *screen.size, "" if screen.getbbox() else ", all black")
                     # A handheld's panel has one mode: a game that sets another shows nothing.
                     raise Failure("the screen never showed %s (the screen was %s, the panel %dx%d)"
                                   % (what, shown, width, height))
