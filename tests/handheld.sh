@@ -41,6 +41,10 @@ vm-images | vm | mesa)
             exit 77
         fi
     done
+    if ! /usr/bin/python3 -c "import PIL" 2>/dev/null; then
+        echo "handheld: Python's PIL not found; install python3-pil" >&2
+        exit 77
+    fi
     ;;
 esac
 if [ ! -f /usr/src/googletest/CMakeLists.txt ]; then
