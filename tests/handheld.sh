@@ -9,7 +9,8 @@
 #   handheld.sh conventions SOURCE_DIR OUT    the folder and the zip against PortMaster's rules
 #   handheld.sh glibc SOURCE_DIR OUT          no ELF file in the zip needs glibc newer than 2.30
 #   handheld.sh device SOURCE_DIR OUT ARCH    the launch script with the real ARCH program on a
-#                                             Debian 11 root of the device's share only
+#                                             Debian 11 root of the device's share only, played
+#                                             with a virtual pad
 #   handheld.sh vm-images SOURCE_DIR VM_DIR   the emulated handheld's kernel, initramfs and
 #                                             firmware (tests/handheld_vm), kept in VM_DIR
 #   handheld.sh vm SOURCE_DIR OUT VM_DIR SIZE the port's zip played on the emulated handheld
@@ -84,7 +85,8 @@ device)
     port_arch=$(awk -v arch="$1" '$1 == arch { print $2 }' "$src/cmake/architectures.txt")
     "$src/scripts/arm-sysroot" "$1" device "$out/device-$1"
     exec bash "$src/tests/handheld_launch.sh" device "$out/crossings/Crossings.sh" \
-        "$out/launch-device-$1" "$out/crossings/crossings" "$out/device-$1" "$port_arch"
+        "$out/launch-device-$1" "$out/crossings/crossings" "$out/device-$1" "$port_arch" \
+        "$out/build-$1/tests/libcrossings_pad_preload.so"
     ;;
 vm-images)
     exec bash "$src/tests/handheld_vm/make_images.sh" "$src" "$out"
@@ -94,7 +96,8 @@ vm)
     ;;
 mesa)
     exec bash "$src/tests/handheld_launch.sh" mesa "$out/crossings/Crossings.sh" \
-        "$out/launch-mesa" "$out/crossings/crossings" "$1/firmware"
+        "$out/launch-mesa" "$out/crossings/crossings" "$1/firmware" \
+        "$out/build-arm64/tests/libcrossings_pad_preload.so"
     ;;
 *)
     echo "usage: $0 build|unit|compare|conventions|glibc|device|vm-images|vm|mesa SOURCE_DIR OUT ..." >&2

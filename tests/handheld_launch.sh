@@ -7,17 +7,20 @@
 #       from uname -m), with a read-only port folder (the log goes to PortMaster's logs folder,
 #       or, with that read-only too, to the terminal), and with the program missing (the log
 #       names the file looked for);
-#   handheld_launch.sh device CROSSINGS_SH WORK_DIR GAME_DIR DEVICE_DIR ARCH
+#   handheld_launch.sh device CROSSINGS_SH WORK_DIR GAME_DIR DEVICE_DIR ARCH PAD
 #       the real ARCH program of GAME_DIR (the port's crossings/) under qemu on the root of
-#       scripts/arm-sysroot DEBIAN_ARCH device DEVICE_DIR, with SDL's dummy drivers and the
-#       loader saying what it loads (LD_DEBUG=libs): it must open the menu's picture, load every
-#       library the port ships and no other of the port's, reach no call of the stand-in, and
-#       quit with status 0 when asked to (SIGTERM, which SDL hands the game as a quit);
-#   handheld_launch.sh mesa CROSSINGS_SH WORK_DIR GAME_DIR FIRMWARE_DIR
+#       scripts/arm-sysroot DEBIAN_ARCH device DEVICE_DIR, with SDL's dummy drivers, the loader
+#       saying what it loads (LD_DEBUG=libs), and a pad: PAD (tests/pad_preload.cpp built for
+#       ARCH) plugs a virtual SDL 2 pad into the game's process, which control.txt's mapping
+#       describes. At the menu B starts a game, Select ends it and Select quits at the menu
+#       again: the program and the script must end with status 0, the program having loaded
+#       every library the port ships and no other of the port's, and reached no call of the
+#       stand-in;
+#   handheld_launch.sh mesa CROSSINGS_SH WORK_DIR GAME_DIR FIRMWARE_DIR PAD
 #       the same for aarch64 on the Debian 12 root of scripts/arm-sysroot arm64 firmware
 #       FIRMWARE_DIR (the GL stack of a newer firmware), drawing through EGL on an X server of
-#       its own (Xvfb) with Mesa's software driver: the menu's picture must show on the X
-#       screen, Mesa's driver must start, and no library that Mesa's libraries need may be
+#       its own (Xvfb) with Mesa's software driver: the menu's picture must show on the X screen
+#       before B, Mesa's driver must start, and no library that Mesa's libraries need may be
 #       loaded from the port's folder.
 # Either way the stand-in's functions record that they were called, and in which order. As root,
 # the cases with read-only folders run as nobody, for whom the folders' modes hold.
@@ -180,6 +183,42 @@ PORT_32BIT="
     report "$name"
 }
 
+# The GUID that SDL 2 gives a virtual joystick of no kind (all zero but 'v' in byte 14), and the
+# mapping of the pad's buttons, an Xbox pad's as Linux numbers them, and its hat.
+PAD_MAPPING="00000000000000000000000000007600,Test Pad,a:b0,b:b1,x:b2,y:b3,leftshoulder:b4,"\
+"rightshoulder:b5,back:b6,start:b7,guide:b8,leftstick:b9,rightstick:b10,dpup:h0.1,dpright:h0.2,"\
+"dpdown:h0.4,dpleft:h0.8,leftx:a0,lefty:a1,lefttrigger:a2,rightx:a3,righty:a4,righttrigger:a5,"\
+"platform:Linux,"
+PAD_B=1
+PAD_BACK=6
+
+# wait_for_count PATTERN FILE COUNT: until FILE has COUNT lines that match, for 300 s at most
+# (the game under qemu is slow) or until the program has ended.
+wait_for_count() {
+    local tries=0
+    while [ "$(count_lines "$1" "$2")" -lt "$3" ] && [ ! -f "$home/program.status" ] &&
+        [ $tries -lt 3000 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    [ "$(count_lines "$1" "$2")" -ge "$3" ]
+}
+
+# count_lines PATTERN FILE: how many lines of FILE match; 0 when there is no FILE.
+count_lines() {
+    local found
+    found=$(grep -c "$1" "$2" 2>/dev/null) || true
+    echo "${found:-0}"
+}
+
+# press BUTTON WHAT PATTERN FILE COUNT: holds the pad's BUTTON until FILE has COUNT lines that
+# match PATTERN, then lets go; adds to problems when it does not come.
+press() {
+    echo "button 0 $1 1" >&3
+    wait_for_count "$3" "$4" "$5" || problems+=("$2: nothing came")
+    echo "button 0 $1 0" >&3
+}
+
 # mesa_needs ROOT: the names of the libraries that Mesa's GL, EGL and GBM libraries and its
 # software drivers need on ROOT (aarch64), directly or through each other.
 mesa_needs() {
@@ -206,23 +245,36 @@ mesa_needs() {
     done
 }
 
-# device_case GAME_DIR DEVICE_DIR ARCH [x11]: the real program, to the menu and out; with x11,
-# on an X server of its own through Mesa, whose libraries the port must leave alone.
+# menu_on_x DISPLAY MENU_PNG SHOT: whether the X screen shows the menu's picture.
+menu_on_x() {
+    import -display "$1" -window root "$3" 2>/dev/null || return 1
+    local changed
+    changed=$(compare -metric AE -fuzz 10% "$3" "$2" null: 2>&1) || true
+    [ "${changed%% *}" -lt 800 ] 2>/dev/null
+}
+
+# device_case GAME_DIR DEVICE_DIR ARCH PAD [x11]: the real program, played with the pad; with
+# x11, on an X server of its own through Mesa, whose libraries the port must leave alone.
 device_case() {
-    local port_game=$1 device=$2 arch=$3 video=${4:-dummy}
-    local home="$work/$arch"
+    local port_game=$1 device=$2 arch=$3 pad=$4 video=${5:-dummy}
+    home="$work/$arch"
     local game="$home/roms/ports/crossings"
-    make_standin "$arch" "$home"
+    MAPPING=$PAD_MAPPING make_standin "$arch" "$home"
+    mkfifo "$home/pad"
     cp -r "$port_game/data" "$port_game/libs.$arch" "$game/"
-    cp "$port_game/crossings.$arch" "$game/crossings.$arch.elf"
+    # The program keeps its own name (crossings), by which the pad knows the game's process.
+    mkdir "$home/program"
+    cp "$port_game/crossings.$arch" "$home/program/crossings"
+    # SDL 2 passes pad input only to a window with the focus, which a device's whole-screen
+    # window has and the dummy driver's never gets: SDL is told to pass it all the same.
     # In place of the kernel's handler for programs of other machines, which this one may not
     # have: qemu on the device's root, with the library path the launch script set ahead of the
     # root's own folders (as a device's loader cache comes after it), its system calls logged.
     cat >"$game/crossings.$arch" <<EOF
 #!/bin/sh
 echo "program" >>"$home/calls.txt"
-CROSSINGS_LIBRARY_PATH="\$LD_LIBRARY_PATH" "$device/qemu" -E LD_DEBUG=libs -strace \
-    -D "$home/strace.txt" ./crossings.$arch.elf &
+CROSSINGS_LIBRARY_PATH="\$LD_LIBRARY_PATH" "$device/qemu" -E LD_DEBUG=libs -E LD_PRELOAD="$pad" \
+    -E CROSSINGS_PAD_CONTROL="$home/pad" -strace -D "$home/strace.txt" "$home/program/crossings" &
 echo \$! >"$home/program.pid"
 wait \$!
 status=\$?
@@ -231,7 +283,7 @@ exit \$status
 EOF
     chmod +x "$game/crossings.$arch"
 
-    local display=() xvfb=""
+    local display=(SDL_VIDEODRIVER=dummy) xvfb=""
     if [ "$video" = x11 ]; then
         # An X server on a display it picks itself, for this test alone, the game's size (the
         # window fills it). SDL 2 draws through EGL there, as on the handhelds' KMS/DRM.
@@ -239,38 +291,39 @@ EOF
         xvfb=$!
         wait_for_line '^[0-9]' "$home/display"
         display=(DISPLAY=":$(cat "$home/display")" SDL_VIDEODRIVER=x11 SDL_VIDEO_X11_FORCE_EGL=1)
-    else
-        display=(SDL_VIDEODRIVER=dummy)
     fi
     (cd "$home" && env -i PATH="$PATH" HOME="$home" XDG_DATA_HOME="$home/data" \
-        "${display[@]}" SDL_AUDIODRIVER=dummy \
+        "${display[@]}" SDL_AUDIODRIVER=dummy SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1 \
         bash "$home/roms/ports/Crossings.sh" </dev/null >"$home/stdout.txt" 2>&1) &
     local launcher=$!
     problems=()
-    # The menu is up once its picture has been opened (a file descriptor, not an error) and, on
-    # X, once the screen shows it.
-    local menu='openat(AT_FDCWD,"data/images/menu.png",O_RDONLY[A-Z_|]*) = [0-9]'
-    local tries=0
-    menu_shows() {
-        grep -q "$menu" "$home/strace.txt" 2>/dev/null || return 1
-        [ "$video" = x11 ] || return 0
-        import -display "${display[0]#DISPLAY=}" -window root "$home/screen.png" 2>/dev/null ||
-            return 1
-        local changed
-        changed=$(compare -metric AE -fuzz 10% "$home/screen.png" "$game/data/images/menu.png" \
-            null: 2>&1) || true
-        [ "${changed%% *}" -lt 800 ] 2>/dev/null
-    }
-    while ! menu_shows && [ ! -f "$home/program.status" ] && [ $tries -lt 3000 ]; do
-        sleep 0.1
-        tries=$((tries + 1))
-    done
-    if menu_shows && [ ! -f "$home/program.status" ]; then
-        kill -TERM "$(cat "$home/program.pid")"
+    # The menu is up once its picture has been opened (a file descriptor, not an error).
+    # Each time the menu shows it opens its picture (as the 32-bit C library opens files, too).
+    local menu='openat(AT_FDCWD,"data/images/menu.png",O_RDONLY\(|O_LARGEFILE\)\{0,1\}) = [0-9]'
+    local log="$game/log.txt"
+    if wait_for_count "$menu" "$home/strace.txt" 1 && [ "$video" = x11 ]; then
+        local tries=0
+        while ! menu_on_x "${display[0]#DISPLAY=}" "$game/data/images/menu.png" "$home/screen.png" &&
+            [ ! -f "$home/program.status" ] && [ $tries -lt 3000 ]; do
+            sleep 0.1
+            tries=$((tries + 1))
+        done
+        menu_on_x "${display[0]#DISPLAY=}" "$game/data/images/menu.png" "$home/screen.png" ||
+            problems+=("the X screen never showed the menu (the last picture: $home/screen.png)")
+    fi
+    if [ "$(count_lines "$menu" "$home/strace.txt")" -ge 1 ]; then
+        # The pad's commands (opened for reading too, so that no write waits for the game).
+        exec 3<>"$home/pad"
+        press $PAD_B "B at the menu" '^Starting game' "$log" 1
+        # The game ends, and the menu opens its picture again.
+        press $PAD_BACK "Select in the game" "$menu" "$home/strace.txt" 2
+        echo "button 0 $PAD_BACK 1" >&3
+        wait_for_count . "$home/program.status" 1 || problems+=("Select at the menu: no quit")
+        exec 3>&-
     else
         problems+=("the program did not reach the menu: $(tail -3 "$home/stdout.txt" | tr '\n' ';')")
-        [ -f "$home/program.status" ] || kill -KILL "$(cat "$home/program.pid")" 2>/dev/null || true
     fi
+    [ -f "$home/program.status" ] || kill -KILL "$(cat "$home/program.pid")" 2>/dev/null || true
     local status=0
     wait "$launcher" || status=$?
     [ "$status" -eq 0 ] || problems+=("the script ended with status $status")
@@ -290,6 +343,7 @@ EOF
         case "$name" in
         "$game/libs.$arch/"*) ;;
         "$game"/*) problems+=("the loader took ${name#"$game/"} from the port's folder") ;;
+        "$pad") ;;
         # A file that neither the root nor the build machine has was looked for, never taken.
         *) [ -e "$device/root$name" ] || [ ! -e "$name" ] ||
             problems+=("the loader took $name from the build machine: the device's root lacks it") ;;
@@ -339,13 +393,13 @@ missing-unset     -        armv7l   armhf    missing         game
 EOF
     ;;
 device)
-    device_case "$4" "$5" "$6"
+    device_case "$4" "$5" "$6" "$7"
     ;;
 mesa)
-    device_case "$4" "$5" aarch64 x11
+    device_case "$4" "$5" aarch64 "$6" x11
     ;;
 *)
-    echo "usage: $0 probe|device|mesa CROSSINGS_SH WORK_DIR [GAME_DIR DEVICE_DIR [ARCH]]" >&2
+    echo "usage: $0 probe|device|mesa CROSSINGS_SH WORK_DIR [GAME_DIR DEVICE_DIR [ARCH] PAD]" >&2
     exit 2
     ;;
 esac
