@@ -19,9 +19,9 @@
 #   handheld_launch.sh mesa CROSSINGS_SH WORK_DIR GAME_DIR FIRMWARE_DIR PAD
 #       the same for aarch64 on the Debian 12 root of scripts/arm-sysroot arm64 firmware
 #       FIRMWARE_DIR (the GL stack of a newer firmware), drawing through EGL on an X server of
-#       its own (Xvfb) with Mesa's software driver: the menu's picture must show on the X screen
-#       before B, Mesa's driver must start, and no library that Mesa's libraries need may be
-#       loaded from the port's folder.
+#       its own (Xvfb) with Mesa's software driver: the menu's picture must show on the X screen,
+#       the program must quit with status 0 when asked to (SIGTERM), Mesa's driver must start,
+#       and no library that Mesa's libraries need may be loaded from the port's folder.
 # Either way the stand-in's functions record that they were called, and in which order. As root,
 # the cases with read-only folders run as nobody, for whom the folders' modes hold.
 set -euo pipefail
@@ -311,7 +311,12 @@ EOF
         menu_on_x "${display[0]#DISPLAY=}" "$game/data/images/menu.png" "$home/screen.png" ||
             problems+=("the X screen never showed the menu (the last picture: $home/screen.png)")
     fi
-    if [ "$(count_lines "$menu" "$home/strace.txt")" -ge 1 ]; then
+    if [ "$video" = x11 ] && [ "$(count_lines "$menu" "$home/strace.txt")" -ge 1 ]; then
+        # On X only the menu matters: the game is asked to quit (SIGTERM, which SDL hands it as
+        # a quit). The virtual pad finds no joystick to open there under SDL 2.26.
+        kill -TERM "$(cat "$home/program.pid")"
+        wait_for_count . "$home/program.status" 1 || problems+=("SIGTERM at the menu: no quit")
+    elif [ "$(count_lines "$menu" "$home/strace.txt")" -ge 1 ]; then
         # The pad's commands (opened for reading too, so that no write waits for the game).
         exec 3<>"$home/pad"
         press $PAD_B "B at the menu" '^Starting game' "$log" 1
