@@ -43,3 +43,24 @@ add_test(NAME handheld_launch_script
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/handheld_launch.sh probe
                  ${CMAKE_SOURCE_DIR}/dist/handheld/Crossings.sh ${CMAKE_BINARY_DIR}/handheld-launch)
 set_tests_properties(handheld_launch_script PROPERTIES LABELS handheld TIMEOUT 120)
+# The emulated handheld of tests/handheld_vm: its kernel, initramfs and firmware, made once into
+# handheld-vm/ of the build directory; the port's zip played on it through its pad at two screen
+# sizes; and the launch script on its Debian 12 root under qemu-aarch64 with Mesa's software
+# driver drawing through X.
+set(handheld_vm_dir ${CMAKE_BINARY_DIR}/handheld-vm)
+add_test(NAME handheld_vm_images
+         COMMAND sh ${handheld_script} vm-images ${CMAKE_SOURCE_DIR} ${handheld_vm_dir})
+set_tests_properties(handheld_vm_images PROPERTIES LABELS handheld SKIP_RETURN_CODE 77
+                     TIMEOUT 1800 FIXTURES_SETUP handheld_vm)
+foreach(size IN ITEMS 640x480 720x720)
+    add_test(NAME handheld_vm_${size}
+             COMMAND sh ${handheld_script} vm ${CMAKE_SOURCE_DIR} ${handheld_dir} ${handheld_vm_dir}
+                     ${size})
+    # The machine's two cores are two threads of qemu.
+    set_tests_properties(handheld_vm_${size} PROPERTIES LABELS handheld SKIP_RETURN_CODE 77
+                         TIMEOUT 1800 PROCESSORS 2 FIXTURES_REQUIRED "handheld;handheld_vm")
+endforeach()
+add_test(NAME handheld_mesa
+         COMMAND sh ${handheld_script} mesa ${CMAKE_SOURCE_DIR} ${handheld_dir} ${handheld_vm_dir})
+set_tests_properties(handheld_mesa PROPERTIES LABELS handheld SKIP_RETURN_CODE 77 TIMEOUT 900
+                     FIXTURES_REQUIRED "handheld;handheld_vm")

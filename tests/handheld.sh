@@ -11,7 +11,15 @@
 #   handheld.sh device SOURCE_DIR OUT ARCH    the launch script with the real ARCH program on a
 #                                             Debian 11 root of the device's share only, played
 #                                             with a virtual pad
-# ARCH is a Debian architecture of the port (cmake/architectures.txt): arm64, armhf or amd64. Exits 77 (skipped) when the cross compilers, qemu or the tools the
+#   handheld.sh vm-images SOURCE_DIR VM_DIR   the emulated handheld's kernel, initramfs and
+#                                             firmware (tests/handheld_vm), kept in VM_DIR
+#   handheld.sh vm SOURCE_DIR OUT VM_DIR SIZE the port's zip played on the emulated handheld
+#                                             with a SIZE (WIDTHxHEIGHT) screen
+#   handheld.sh mesa SOURCE_DIR OUT VM_DIR    the launch script with the real aarch64 program
+#                                             on the firmware's Debian 12 root, through X and
+#                                             Mesa's software driver
+# ARCH is a Debian architecture of the port (cmake/architectures.txt): arm64, armhf or amd64.
+# Exits 77 (skipped) when the cross compilers, qemu or the tools the
 # build uses are missing.
 set -eu
 step=$1 src=$2 out=$3
@@ -24,6 +32,21 @@ for tool in aarch64-linux-gnu-g++ arm-linux-gnueabihf-g++ x86_64-linux-gnu-g++ q
         exit 77
     fi
 done
+case "$step" in
+vm-images | vm | mesa)
+    for tool in qemu-system-aarch64 mkfs.ext4 cpio Xvfb import compare; do
+        if ! command -v "$tool" >/dev/null 2>&1; then
+            echo "handheld: $tool not found; install qemu-system-arm, e2fsprogs, cpio, xvfb" \
+                "and imagemagick" >&2
+            exit 77
+        fi
+    done
+    if ! /usr/bin/python3 -c "import PIL" 2>/dev/null; then
+        echo "handheld: Python's PIL not found; install python3-pil" >&2
+        exit 77
+    fi
+    ;;
+esac
 if [ ! -f /usr/src/googletest/CMakeLists.txt ]; then
     echo "handheld: GoogleTest's sources not found;" \
         "install scripts/packages.sh's HANDHELD_TEST_PACKAGES" >&2
@@ -65,8 +88,19 @@ device)
         "$out/launch-device-$1" "$out/crossings/crossings" "$out/device-$1" "$port_arch" \
         "$out/build-$1/tests/libcrossings_pad_preload.so"
     ;;
+vm-images)
+    exec bash "$src/tests/handheld_vm/make_images.sh" "$src" "$out"
+    ;;
+vm)
+    exec /usr/bin/python3 "$src/tests/handheld_vm/run.py" "$1" "$out/crossings.zip" "$out/vm-$2" "$2"
+    ;;
+mesa)
+    exec bash "$src/tests/handheld_launch.sh" mesa "$out/crossings/Crossings.sh" \
+        "$out/launch-mesa" "$out/crossings/crossings" "$1/firmware" \
+        "$out/build-arm64/tests/libcrossings_pad_preload.so"
+    ;;
 *)
-    echo "usage: $0 build|unit|compare|conventions|glibc|device SOURCE_DIR OUT ..." >&2
+    echo "usage: $0 build|unit|compare|conventions|glibc|device|vm-images|vm|mesa SOURCE_DIR OUT ..." >&2
     exit 2
     ;;
 esac

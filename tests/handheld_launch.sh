@@ -15,7 +15,13 @@
 #       describes. At the menu B starts a game, Select ends it and Select quits at the menu
 #       again: the program and the script must end with status 0, the program having loaded
 #       every library the port ships and no other of the port's, and reached no call of the
-#       stand-in.
+#       stand-in;
+#   handheld_launch.sh mesa CROSSINGS_SH WORK_DIR GAME_DIR FIRMWARE_DIR PAD
+#       the same for aarch64 on the Debian 12 root of scripts/arm-sysroot arm64 firmware
+#       FIRMWARE_DIR (the GL stack of a newer firmware), drawing through EGL on an X server of
+#       its own (Xvfb) with Mesa's software driver: the menu's picture must show on the X screen,
+#       the program must quit with status 0 when asked to (SIGTERM), Mesa's driver must start,
+#       and no library that Mesa's libraries need may be loaded from the port's folder.
 # Either way the stand-in's functions record that they were called, and in which order. As root,
 # the cases with read-only folders run as nobody, for whom the folders' modes hold.
 set -euo pipefail
@@ -213,9 +219,44 @@ press() {
     echo "button 0 $1 0" >&3
 }
 
-# device_case GAME_DIR DEVICE_DIR ARCH PAD: the real program, played with the pad.
+# mesa_needs ROOT: the names of the libraries that Mesa's GL, EGL and GBM libraries and its
+# software drivers need on ROOT (aarch64), directly or through each other.
+mesa_needs() {
+    local root=$1 lib="$1/usr/lib/aarch64-linux-gnu"
+    local todo=() seen=" " name file folder
+    for file in "$lib/dri/swrast_dri.so" "$lib/dri/kms_swrast_dri.so" "$lib/libGLX_mesa.so.0" \
+        "$lib/libEGL_mesa.so.0" "$lib/libgbm.so.1" "$lib/libglapi.so.0"; do
+        [ -e "$file" ] && mapfile -t -O ${#todo[@]} todo < <(readelf -d "$file" |
+            sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+    done
+    while [ ${#todo[@]} -gt 0 ]; do
+        name=${todo[0]}
+        todo=("${todo[@]:1}")
+        case "$seen" in *" $name "*) continue ;; esac
+        seen+="$name "
+        echo "$name"
+        for folder in "$lib" "$root/lib/aarch64-linux-gnu"; do
+            if [ -e "$folder/$name" ]; then
+                mapfile -t -O ${#todo[@]} todo < <(readelf -d "$folder/$name" |
+                    sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+                break
+            fi
+        done
+    done
+}
+
+# menu_on_x DISPLAY MENU_PNG SHOT: whether the X screen shows the menu's picture.
+menu_on_x() {
+    import -display "$1" -window root "$3" 2>/dev/null || return 1
+    local changed
+    changed=$(compare -metric AE -fuzz 10% "$3" "$2" null: 2>&1) || true
+    [ "${changed%% *}" -lt 800 ] 2>/dev/null
+}
+
+# device_case GAME_DIR DEVICE_DIR ARCH PAD [x11]: the real program, played with the pad; with
+# x11, on an X server of its own through Mesa, whose libraries the port must leave alone.
 device_case() {
-    local port_game=$1 device=$2 arch=$3 pad=$4
+    local port_game=$1 device=$2 arch=$3 pad=$4 video=${5:-dummy}
     home="$work/$arch"
     local game="$home/roms/ports/crossings"
     MAPPING=$PAD_MAPPING make_standin "$arch" "$home"
@@ -242,8 +283,17 @@ exit \$status
 EOF
     chmod +x "$game/crossings.$arch"
 
+    local display=(SDL_VIDEODRIVER=dummy) xvfb=""
+    if [ "$video" = x11 ]; then
+        # An X server on a display it picks itself, for this test alone, the game's size (the
+        # window fills it). SDL 2 draws through EGL there, as on the handhelds' KMS/DRM.
+        Xvfb -displayfd 3 -screen 0 320x240x24 -nolisten tcp 3>"$home/display" >"$home/xvfb.txt" 2>&1 &
+        xvfb=$!
+        wait_for_line '^[0-9]' "$home/display"
+        display=(DISPLAY=":$(cat "$home/display")" SDL_VIDEODRIVER=x11 SDL_VIDEO_X11_FORCE_EGL=1)
+    fi
     (cd "$home" && env -i PATH="$PATH" HOME="$home" XDG_DATA_HOME="$home/data" \
-        SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1 \
+        "${display[@]}" SDL_AUDIODRIVER=dummy SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS=1 \
         bash "$home/roms/ports/Crossings.sh" </dev/null >"$home/stdout.txt" 2>&1) &
     local launcher=$!
     problems=()
@@ -252,7 +302,22 @@ EOF
     # as qemu names the working directory for x86_64).
     local menu='openat(\(AT_FDCWD\|-100\),"data/images/menu.png",O_RDONLY\(|O_LARGEFILE\)\{0,1\}) = [0-9]'
     local log="$game/log.txt"
-    if wait_for_count "$menu" "$home/strace.txt" 1; then
+    if wait_for_count "$menu" "$home/strace.txt" 1 && [ "$video" = x11 ]; then
+        local tries=0
+        while ! menu_on_x "${display[0]#DISPLAY=}" "$game/data/images/menu.png" "$home/screen.png" &&
+            [ ! -f "$home/program.status" ] && [ $tries -lt 3000 ]; do
+            sleep 0.1
+            tries=$((tries + 1))
+        done
+        menu_on_x "${display[0]#DISPLAY=}" "$game/data/images/menu.png" "$home/screen.png" ||
+            problems+=("the X screen never showed the menu (the last picture: $home/screen.png)")
+    fi
+    if [ "$video" = x11 ] && [ "$(count_lines "$menu" "$home/strace.txt")" -ge 1 ]; then
+        # On X only the menu matters: the game is asked to quit (SIGTERM, which SDL hands it as
+        # a quit). The virtual pad finds no joystick to open there under SDL 2.26.
+        kill -TERM "$(cat "$home/program.pid")"
+        wait_for_count . "$home/program.status" 1 || problems+=("SIGTERM at the menu: no quit")
+    elif [ "$(count_lines "$menu" "$home/strace.txt")" -ge 1 ]; then
         # The pad's commands (opened for reading too, so that no write waits for the game).
         exec 3<>"$home/pad"
         press $PAD_B "B at the menu" '^Starting game' "$log" 1
@@ -285,7 +350,8 @@ EOF
         "$game/libs.$arch/"*) ;;
         "$game"/*) problems+=("the loader took ${name#"$game/"} from the port's folder") ;;
         "$pad") ;;
-        *) [ -e "$device/root$name" ] ||
+        # A file that neither the root nor the build machine has was looked for, never taken.
+        *) [ -e "$device/root$name" ] || [ ! -e "$name" ] ||
             problems+=("the loader took $name from the build machine: the device's root lacks it") ;;
         esac
     done <<<"$loaded"
@@ -294,7 +360,24 @@ EOF
     fi
     echo "handheld_launch ($arch): the loader started $(grep -c "^$game/libs.$arch/" <<<"$loaded")" \
         "of the port's libraries and $(grep -vc "^$game/" <<<"$loaded") of the device's"
-    report "$arch on the device's root"
+    if [ "$video" = x11 ]; then
+        kill "$xvfb" 2>/dev/null || true
+        wait "$xvfb" 2>/dev/null || true
+        # Mesa's software driver started (Mesa opens it by its path), and took none of the
+        # libraries it needs from the port.
+        local started
+        started=$(sed -n 's/.*calling init: //p' "$game/log.txt")
+        grep -q '/dri/[a-z_]*swrast_dri\.so$' <<<"$started" ||
+            problems+=("Mesa's software driver did not start: $(grep -h -m3 'MESA-LOADER\|GLIBCXX' \
+                "$game/log.txt" | tr '\n' ';')")
+        for name in $(mesa_needs "$device/root"); do
+            ! grep -qx "$game/libs\.$arch/$name" <<<"$loaded"$'\n'"$started" ||
+                problems+=("the port's $name came before the firmware's, which Mesa needs")
+        done
+        report "$arch on a Debian 12 root with Mesa"
+    else
+        report "$arch on the device's root"
+    fi
 }
 
 case "$mode" in
@@ -318,8 +401,11 @@ EOF
 device)
     device_case "$4" "$5" "$6" "$7"
     ;;
+mesa)
+    device_case "$4" "$5" aarch64 "$6" x11
+    ;;
 *)
-    echo "usage: $0 probe|device CROSSINGS_SH WORK_DIR [GAME_DIR DEVICE_DIR ARCH PAD]" >&2
+    echo "usage: $0 probe|device|mesa CROSSINGS_SH WORK_DIR [GAME_DIR DEVICE_DIR [ARCH] PAD]" >&2
     exit 2
     ;;
 esac
