@@ -41,6 +41,11 @@ static const char *const SDL2_LIBRARY = "libSDL2-2.0.so.0";
 // SDL 2's flag for its game-controller subsystem.
 static const Uint32 SDL2_INIT_GAMECONTROLLER = 0x2000;
 static const char *const XLIB_LIBRARY = "libX11.so.6";
+// SDL 2's name for its KMS/DRM video driver, its hint that names the renderer, and the renderer
+// that draws there.
+static const char *const KMSDRM_DRIVER = "KMSDRM";
+static const char *const RENDER_DRIVER_HINT = "SDL_RENDER_DRIVER";
+static const char *const KMSDRM_RENDERER = "opengles2";
 // SDL 2's number for itself in its window information, and its number for an X window there.
 static const Uint8 SDL2_MAJOR = 2;
 static const int SDL2_SYSTEM_X11 = 2;
@@ -147,26 +152,6 @@ int window_scale(int width, int height, int desktopWidth, int desktopHeight) {
     return scale > 1 ? scale : 1;
 }
 
-// Before the video mode is set, SDL reports the desktop's size, from which the window's scale
-// is picked unless the player chose one.
-void set_up_window(int width, int height) {
-    SDL_WM_SetCaption("crossings", "crossings");
-    SDL_EnableKeyRepeat(0, 0);
-    if (!scaleIsOurs) {
-        return;
-    }
-    const SDL_VideoInfo *info = SDL_GetVideoInfo();
-    if (info == NULL || info->current_w <= 0 || info->current_h <= 0) {
-        return;
-    }
-    pictureWidth = width;
-    pictureHeight = height;
-    startScale = window_scale(width, height, info->current_w, info->current_h);
-    char scale[12];
-    snprintf(scale, sizeof scale, "%d", startScale);
-    setenv(WINDOW_SCALING, scale, 1);
-}
-
 // sdl12-compat reads its setting as a number: anything but 0 turns the layout on.
 bool joystick_has_controller_layout() {
     const char *layout = getenv(GAME_CONTROLLERS);
@@ -188,6 +173,45 @@ static bool take_sdl2_call(void *sdl2, const char *name, Function *call) {
 // The SDL 2 that sdl12-compat has loaded; null on classic SDL.
 static void *loaded_sdl2() {
     return on_sdl12_compat() ? dlopen(SDL2_LIBRARY, RTLD_NOW | RTLD_NOLOAD) : NULL;
+}
+
+// SDL 2's KMS/DRM driver (a handheld's whole screen, with no window system) gives the renderer
+// it tries first, desktop OpenGL, a GLES context that shows nothing; its GLES 2 renderer draws.
+// Called before the video mode makes the renderer; a renderer named in SDL_RENDER_DRIVER still
+// wins, as a hint set here yields to the environment.
+static void pick_screen_renderer() {
+    void *sdl2 = loaded_sdl2();
+    const char *(*currentDriver)() = NULL;
+    int (*setHint)(const char *name, const char *value) = NULL;
+    if (sdl2 == NULL || !take_sdl2_call(sdl2, "SDL_GetCurrentVideoDriver", &currentDriver) ||
+        !take_sdl2_call(sdl2, "SDL_SetHint", &setHint)) {
+        return;
+    }
+    const char *driver = currentDriver();
+    if (driver != NULL && strcmp(driver, KMSDRM_DRIVER) == 0) {
+        setHint(RENDER_DRIVER_HINT, KMSDRM_RENDERER);
+    }
+}
+
+// Before the video mode is set, SDL reports the desktop's size, from which the window's scale
+// is picked unless the player chose one.
+void set_up_window(int width, int height) {
+    SDL_WM_SetCaption("crossings", "crossings");
+    SDL_EnableKeyRepeat(0, 0);
+    pick_screen_renderer();
+    if (!scaleIsOurs) {
+        return;
+    }
+    const SDL_VideoInfo *info = SDL_GetVideoInfo();
+    if (info == NULL || info->current_w <= 0 || info->current_h <= 0) {
+        return;
+    }
+    pictureWidth = width;
+    pictureHeight = height;
+    startScale = window_scale(width, height, info->current_w, info->current_h);
+    char scale[12];
+    snprintf(scale, sizeof scale, "%d", startScale);
+    setenv(WINDOW_SCALING, scale, 1);
 }
 
 // Takes the few calls of SDL 2's joystick list from the SDL 2 that sdl12-compat has loaded;

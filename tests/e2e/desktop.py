@@ -180,6 +180,14 @@ def check_alt_enter_in_game(_case):
 BURST_PRESSES = 400
 BURST_DELAY_MS = 5
 PROBE_LINE = "probe: music paused"
+# How long the game may take to work through the presses' toggles.
+BURST_WAIT_S = 4 * h.WAIT_S
+
+
+def probe_lines(program):
+    """The probe's lines so far: one for each time the game paused its music."""
+    return [line for line in program.stderr.decode(errors="replace").splitlines()
+            if line == PROBE_LINE]
 
 
 def check_alt_enter_burst(_case):
@@ -192,21 +200,22 @@ def check_alt_enter_burst(_case):
         h.start_game(program, "b", MENU)
         subprocess.run(["xdotool", "key", "--delay", str(BURST_DELAY_MS)] +
                        ["alt+Return"] * BURST_PRESSES, env=x.env(), check=True)
-        # The game has taken the presses once it goes on after them. Classic SDL loses a few of
-        # them around its toggles, so fullscreen may be on or off at the end: F11 brings the
-        # window back where it is off.
-        try:
-            program.wait_line(r"^Created car ", h.WAIT_S, program.line_count())
-        except AssertionError:
-            raise AssertionError("the game stands paused after the Alt+Enter presses") from None
+        # The game has taken the presses once it goes on after them: each toggle waits for the
+        # window manager, so on a busy machine that takes minutes, and a pause the probe reports
+        # ends the wait at once. Classic SDL loses a few of the presses around its toggles, so
+        # fullscreen may be on or off at the end: F11 brings the window back where it is off.
+        after = program.line_count()
+        went_on = h.wait_until(
+            lambda: created_cars(program, after) or probe_lines(program), BURST_WAIT_S, 0.2)
+        assert not probe_lines(program), "the game paused during the Alt+Enter presses"
+        assert went_on, f"the game did not go on within {BURST_WAIT_S} s of the Alt+Enter presses"
         if not in_window(x):
             program.key("F11")
             assert h.wait_until(lambda: in_window(x), h.WAIT_S, 0.2), "F11 gave no window"
         h.pause(program)
         program.stop()
         program.err_reader.join(h.WAIT_S)
-    pauses = [line for line in program.stderr.decode(errors="replace").splitlines()
-              if line == PROBE_LINE]
+    pauses = probe_lines(program)
     assert len(pauses) == 1, (f"{len(pauses) - 1} pauses during the Alt+Enter presses"
                               if pauses else "the probe saw no pause, not even Space's")
 

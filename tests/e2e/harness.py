@@ -270,8 +270,15 @@ class Program:
         self.proc.stdout.close()
 
     def _read_err(self):
-        if self.proc.stderr is not None:
-            self.stderr = self.proc.stderr.read()
+        # As it comes, so that a test can read what the program has said so far.
+        if self.proc.stderr is None:
+            return
+        while True:
+            chunk = self.proc.stderr.read1(65536)
+            if not chunk:
+                break
+            with self.cond:
+                self.stderr += chunk
 
     def peak_memory_mb(self):
         """The most memory the program has held resident so far (VmHWM), in MB."""
