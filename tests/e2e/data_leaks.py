@@ -21,12 +21,6 @@ RESIDENT_SLACK_KB = 1024
 # How often a start key is pressed again while the game before is still ending.
 RETRY_S = 0.05
 
-DATA_FILES = [
-    "images/quillworks.png", "music/quill.wav", "images/menu.png", "font/font.ttf",
-    "music/current.mod", "images/bg.png", "images/carup.png", "images/cardown.png",
-    "images/carleft.png", "images/carright.png", "images/roadvert.png", "images/roadhorz.png",
-]
-
 
 def missing(path):
     os.remove(path)
@@ -105,7 +99,7 @@ def check(case):
     spoil = case["spoil"]
     with h.temp_dir("crossings-leaks-") as tmp, h.XServer() as x:
         h.copy_data(BUILD, tmp)
-        for name in DATA_FILES:
+        for name in h.DATA_FILES:
             spoil(os.path.join(tmp, "data", name))
         command = ["sh", "-c", f'ulimit -n {DESCRIPTOR_LIMIT} && exec "$@"', "sh", EXE]
         with h.Program(command, tmp, x) as program:

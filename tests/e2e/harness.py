@@ -24,6 +24,12 @@ SPLASH_S = 2.1
 # The limit of every wait for what the program shows or says. A wait returns as soon as its
 # answer comes, so a limit this long costs nothing on a fast machine and holds on a busy one.
 WAIT_S = 60.0
+# Every file the game reads below data/, in the order it first reads them.
+DATA_FILES = [
+    "images/quillworks.png", "music/quill.wav", "images/menu.png", "font/font.ttf",
+    "music/current.mod", "images/bg.png", "images/carup.png", "images/cardown.png",
+    "images/carleft.png", "images/carright.png", "images/roadvert.png", "images/roadhorz.png",
+]
 # A paused game stands still: two shots this far apart the same, and no car created between.
 STILL_S = 0.5
 # The X server's screen: large enough for sdl12-compat's 3x window with room for panels.

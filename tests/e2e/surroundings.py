@@ -16,12 +16,6 @@ import zlib
 
 import harness as h
 
-DATA_FILES = [
-    "images/quillworks.png", "music/quill.wav", "images/menu.png", "font/font.ttf",
-    "music/current.mod", "images/bg.png", "images/carup.png", "images/cardown.png",
-    "images/carleft.png", "images/carright.png", "images/roadvert.png", "images/roadhorz.png",
-]
-
 
 def missing(path):
     os.remove(path)
@@ -166,7 +160,7 @@ NAMED_SPOILS = (missing, directory, fifo)
 CASES = (
     [{"name": f"{spoil.__name__} {name}", "file": name, "spoil": spoil,
       "stderr": refused(name) if spoil in NAMED_SPOILS else None}
-     for spoil in (missing, truncated, random_bytes, directory, fifo) for name in DATA_FILES]
+     for spoil in (missing, truncated, random_bytes, directory, fifo) for name in h.DATA_FILES]
     + [{"name": "16000x16000 PNG images/bg.png", "file": "images/bg.png", "spoil": huge_png,
         "stderr": refused("images/bg.png"), "memory": True},
        {"name": "16000x16000 BMP images/carup.png", "file": "images/carup.png",
