@@ -209,7 +209,13 @@ class XServer:
         for proc in (self.wm, self.proc):
             if proc is not None and proc.poll() is None:
                 proc.terminate()
-                proc.wait(timeout=10)
+                try:
+                    proc.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    # evilwm once did not end within 10 s of SIGTERM on a busy machine; the
+                    # process is ours, so it is killed.
+                    proc.kill()
+                    proc.wait(timeout=10)
 
     def __enter__(self):
         return self
