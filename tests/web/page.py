@@ -243,13 +243,17 @@ class Page:
         except OSError:
             return False
 
-    def close(self):
+    def quit_driver(self):
+        """Ends the browser and its driver, if they are still there."""
         if self.driver is not None:
             try:
                 self.driver.quit()
             except Exception:
                 pass
             self.driver = None
+
+    def close(self):
+        self.quit_driver()
         self.stop_server()
         shutil.rmtree(self.profile, ignore_errors=True)
 

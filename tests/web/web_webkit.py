@@ -37,6 +37,7 @@ class WebKitPage:
     press = web.Page.press
     _server_answers = web.Page._server_answers
     stop_server = web.Page.stop_server
+    quit_driver = web.Page.quit_driver
 
     def __init__(self, folder):
         for program in (DRIVER, BROWSER):
@@ -75,12 +76,7 @@ class WebKitPage:
         self.driver.find_element("id", "start").click()
 
     def close(self):
-        if self.driver is not None:
-            try:
-                self.driver.quit()
-            except Exception:
-                pass
-            self.driver = None
+        self.quit_driver()
         self.stop_server()
         if self.x is not None:
             self.x.stop()
