@@ -110,7 +110,6 @@ struct Sdl2WindowSystem {
 // at the last check, and the time of that check.
 static bool screenCallsLooked = false;
 static int (*sdl2WindowSystem)(Sdl2Window *window, Sdl2WindowSystem *info) = NULL;
-static void (*sdl2GetWindowSize)(Sdl2Window *window, int *width, int *height) = NULL;
 static void (*sdl2SetWindowSize)(Sdl2Window *window, int width, int height) = NULL;
 static void (*sdl2GetWindowPosition)(Sdl2Window *window, int *x, int *y) = NULL;
 static void (*sdl2SetWindowPosition)(Sdl2Window *window, int x, int y) = NULL;
@@ -351,12 +350,11 @@ static void find_screen_calls() {
     }
     screenCallsLooked = true;
     find_sdl2_renderer_calls();
-    void *sdl2 = dlopen(SDL2_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    void *sdl2 = loaded_sdl2();
     // SDL 2 has loaded Xlib for its X windows.
     void *xlib = dlopen(XLIB_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
-    if (sdl2WindowFromId == NULL || sdl2 == NULL || xlib == NULL ||
+    if (sdl2WindowFromId == NULL || sdl2WindowSize == NULL || sdl2 == NULL || xlib == NULL ||
         !take_sdl2_call(sdl2, "SDL_GetWindowWMInfo", &sdl2WindowSystem) ||
-        !take_sdl2_call(sdl2, "SDL_GetWindowSize", &sdl2GetWindowSize) ||
         !take_sdl2_call(sdl2, "SDL_SetWindowSize", &sdl2SetWindowSize) ||
         !take_sdl2_call(sdl2, "SDL_GetWindowPosition", &sdl2GetWindowPosition) ||
         !take_sdl2_call(sdl2, "SDL_SetWindowPosition", &sdl2SetWindowPosition) ||
@@ -410,7 +408,7 @@ static void fit_window(Sdl2Window *window, int screenWidth, int screenHeight) {
     int width = pictureWidth * scale;
     int height = pictureHeight * scale;
     int oldWidth = 0, oldHeight = 0;
-    sdl2GetWindowSize(window, &oldWidth, &oldHeight);
+    sdl2WindowSize(window, &oldWidth, &oldHeight);
     if (width != oldWidth || height != oldHeight) {
         sdl2SetWindowSize(window, width, height);
     }
