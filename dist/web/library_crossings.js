@@ -173,6 +173,14 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // The screen's context, made before the browser's SDL asks for one (it then gets this one): a
+  // desynchronized canvas hands each new picture straight to the browser's compositor, without
+  // a commit of the whole page on the main thread for every frame. Browsers that do not know the
+  // setting ignore it; the pixels are the same either way.
+  web_prepare_canvas: function() {
+    Module['canvas'].getContext('2d', {desynchronized: true});
+  },
+
   web_show_goodbye: function() {
     if (typeof crossingsPage !== 'undefined') {
       crossingsPage.showGoodbye();

@@ -31,6 +31,8 @@ uint32_t web_ticks();
 void web_sleep(int ms, int kind, int limitMs);
 void web_toggle_fullscreen();
 void web_show_goodbye();
+// Gives the page's canvas the drawing context that the browser's SDL then draws the screen on.
+void web_prepare_canvas();
 // The next press that the page made itself, oldest first: PAGE_BUTTON with the pad button in *x
 // (its touch controls), PAGE_TOUCH with the screen pixel in *x and *y (a finger on the picture),
 // or PAGE_NONE.
@@ -184,6 +186,7 @@ void sprite_drawn(const SDL_Surface *, int, int) {}
 void sprite_released(const SDL_Surface *) {}
 
 void set_up_window(int, int) {
+    web_prepare_canvas();
     SDL_WM_SetCaption("crossings", "crossings");
 }
 
