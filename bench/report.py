@@ -111,6 +111,9 @@ def main():
     web_fps = values(results / "web_pacing.txt", "web_fps_10s")
     web_sleep = values(results / "web_pacing.txt", "web_sleep_1_ms")
     web_fps_game = values(results / "web_pacing.txt", "web_fps_game")
+    web_timer_late = values(results / "web_pacing.txt", "web_frame_timer_late_share")
+    loaded_busy = values(results / "web_pacing_loaded.txt", "web_loaded_game_busy")
+    loaded_fps = values(results / "web_pacing_loaded.txt", "web_loaded_fps_game")
     native_beside = values(results / "web_pacing.txt", "native_game_seconds")
     web_over_native = [web - native for web, native in zip(web_game, native_beside)]
     web_busy = {key: values(results / "web_pacing.txt", "web_" + key)
@@ -203,6 +206,10 @@ def main():
               lambda p: f"{p:.2f} %"))
     print(row("… of it running script", web_busy["game_script"], lambda p: f"{p:.2f} %",
               "for finding the cost", None, lambda p: f"{p:.2f} %"))
+    print(row("… the main thread busy during the game beside two busy loops", loaded_busy,
+              lambda p: f"{p:.2f} %", "≤ 8 %", lambda p: p <= 8, lambda p: f"{p:.2f} %"))
+    print(row("… its frame rate over the whole game beside two busy loops", loaded_fps,
+              lambda f: f"{f:.2f} frames/s", "reported", None, lambda f: f"{f:.2f}"))
     print(row("… the main thread busy while the menu waits (10 s)", web_busy["menu_busy"],
               lambda p: f"{p:.2f} %", "≤ 2 %", lambda p: p <= 2, lambda p: f"{p:.2f} %"))
     print(row("… of it running script", web_busy["menu_script"], lambda p: f"{p:.2f} %",
@@ -212,6 +219,8 @@ def main():
               lambda ms: f"{ms:.1f} ms", "reported", None))
     print(row("… the real length of the browser's 1 ms timer", web_sleep,
               lambda ms: f"{ms:.3f} ms", "for finding the cost", None))
+    print(row("… of a frame's 23 ms timers on the idle page, those over 1 ms late", web_timer_late,
+              lambda p: f"{p:.1f} %", "for finding the cost", None, lambda p: f"{p:.1f} %"))
     for name, scores in lighthouse.items():
         target = 95 if name == "performance" else 100
         print(row(f"Lighthouse's mobile audit of the web page: {name}", scores,

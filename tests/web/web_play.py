@@ -58,6 +58,10 @@ def check_start_and_menu(page):
         "the game's font is on the page before the game draws text"
     wait_shows(page, "menu", "the menu after the splash")
     assert page.js("return document.getElementById('start').hidden") is True
+    # The game draws on a desynchronized canvas, whose frames reach the compositor without a
+    # commit of the whole page: the context must be made so before the browser's SDL asks for it.
+    assert page.js("return Module.canvas.getContext('2d').getContextAttributes()"
+                   ".desynchronized") is True, "the screen's canvas is not desynchronized"
 
 
 def check_timed_game_with_keys(page):
