@@ -86,6 +86,21 @@ def tile(page, k):
     return None
 
 
+# Reads the game canvas's pixels through a canvas of the harness's own: asking the game's canvas
+# for a context would make it before the game does, with none of the settings the game gives it.
+READ_CANVAS = """
+function readCanvas(x, y, w, h) {
+  var game = document.getElementById('canvas');
+  var copy = window.harnessCanvas || (window.harnessCanvas = document.createElement('canvas'));
+  copy.width = game.width;
+  copy.height = game.height;
+  var context = copy.getContext('2d', {willReadFrequently: true});
+  context.drawImage(game, 0, 0);
+  return context.getImageData(x, y, w, h).data;
+}
+"""
+
+
 def frames_shown(page):
     return page.js("return Module.framesShown || 0")
 
@@ -285,10 +300,10 @@ class Page:
     def frame(self):
         """The canvas's 320x240 pixels as an Image, as the game drew them; None before the game
         set its screen up."""
-        data = self.js("""
+        data = self.js(READ_CANVAS + """
             var c = document.getElementById('canvas');
             if (c.width != 320 || c.height != 240) return null;
-            var d = c.getContext('2d').getImageData(0, 0, 320, 240).data;
+            var d = readCanvas(0, 0, 320, 240);
             var s = '';
             for (var i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i+1], d[i+2]);
             return btoa(s);""")
@@ -297,9 +312,8 @@ class Page:
         return Image(WIDTH, HEIGHT, base64.b64decode(data))
 
     def pixel(self, x, y):
-        return tuple(self.js("""
-            var d = document.getElementById('canvas').getContext('2d')
-                .getImageData(arguments[0], arguments[1], 1, 1).data;
+        return tuple(self.js(READ_CANVAS + """
+            var d = readCanvas(arguments[0], arguments[1], 1, 1);
             return [d[0], d[1], d[2]];""", x, y))
 
     def press(self, key):

@@ -164,7 +164,23 @@ def check_hidden_page(page):
     assert runs(page), "Start resumes after the hidden page"
 
 
+# Whether the status line last drawn shows a score above 0: the browser's SDL_ttf draws each line
+# with fillText, which this watches once installed (the line is drawn anew each second).
+SCORED = """
+if (!window.statusDrawn) {
+  window.statusDrawn = '';
+  var fill = CanvasRenderingContext2D.prototype.fillText;
+  CanvasRenderingContext2D.prototype.fillText = function(text) {
+    if (String(text).indexOf('Score: ') == 0) statusDrawn = String(text);
+    return fill.apply(this, arguments);
+  };
+}
+return /^Score: [1-9]/.test(statusDrawn);"""
+
+
 def check_score_on_menu(page):
+    # A game that ends before any car has left the screen shows no score on the menu.
+    web.wait_for("a car to score", lambda: page.js(SCORED))
     page.press(web.Keys.ESCAPE)
     wait_shows(page, "menu", "the menu after Escape", needed=0.8)
     x0, y0, x1, y1 = SCORE_AREA
