@@ -2,7 +2,8 @@
 // src/media/media_web.cpp), linked in with emcc --js-library: the gamepad, the page's state and
 // its own presses, a bound on the browser SDL's queue, the sleeps that hand the page back to the
 // browser (to a frame's millisecond, or until input comes), the question before a finger quits,
-// music that comes after the game has started, and a count of the frames the game shows.
+// music that comes after the game has started, the screen canvas's context, and a count of the
+// frames the game shows.
 mergeInto(LibraryManager.library, {
   // The pressed buttons (1 << index) of the first gamepad in the browser's standard layout;
   // 0 without one.

@@ -1,7 +1,7 @@
 // The browser host: keys and clicks on the page's canvas through the SDL hosts' event switch,
 // touches on the picture and the page's own controls, a gamepad in the browser's standard layout,
-// the page's fullscreen, a clock whose sleeps hand the page back to the browser, the pause when
-// the page is hidden, and the page's closing state in place of the console's launcher.
+// the page's fullscreen and canvas, a clock whose sleeps hand the page back to the browser, the
+// pause when the page is hidden, and the page's closing state in place of the console's launcher.
 #include "click_regions.h"
 #include "host.h"
 #include "input_queue.h"
