@@ -60,6 +60,9 @@ build)
     # it compares, as a player's scripts/handheld does) in build folders made afresh, with the
     # first's sysroots.
     rm -rf "$out/second"
+    # Both builds bear one time, even where a commit lands while they run.
+    SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct 2>/dev/null || date +%s)}
+    export SOURCE_DATE_EPOCH
     "$src/scripts/handheld" --tests "$out"
     "$src/scripts/handheld" --sysroots "$out" "$out/second" >/dev/null
     first=$(cd "$out" && find crossings crossings.zip -type f -exec sha256sum {} + | sort)
