@@ -126,6 +126,7 @@ def main():
     first_load = values(results / "web_load.txt", "web_first_load_bytes")
     phone_ready = values(results / "web_load.txt", "web_phone_ready_s")
     phone_menu = values(results / "web_load.txt", "web_phone_menu_s")
+    phone_tap = values(results / "web_load.txt", "web_phone_tap_s")
 
     cars_note = f", {statistics.mean(cars):.1f} cars on average" if cars else ""
     print("| figure | median | spread (min – max) | target | |")
@@ -232,6 +233,8 @@ def main():
               "the tap", phone_ready, lambda s: f"{s:.2f} s", "≤ 1.5 s", lambda s: s <= 1.5))
     print(row("… the menu's first frame, the tap given when asked (the splash is 2.1 s)",
               phone_menu, lambda s: f"{s:.2f} s", "≤ 4.5 s", lambda s: s <= 4.5))
+    print(row("… when the harness's tap reached the page", phone_tap, lambda s: f"{s:.2f} s",
+              "for finding the cost", None))
 
 
 main()

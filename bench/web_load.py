@@ -3,7 +3,8 @@ processor, 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trips, 390x844 at 3 devi
 CSS pixel, touch), the browser's cache empty, served as ./scripts/web serves it: the bytes that
 come before the player's first tap, the time from the navigation to the page asking for that
 tap, and to the menu's first frame with the tap given the moment it asks (the splash lasts 2.1 s
-of it). Prints the figures as key=value words on standard error, one line a run.
+of it), with when that tap reached the page (the harness takes a moment to see the question and
+tap). Prints the figures as key=value words on standard error, one line a run.
 
 Usage: web_load.py PAGE_DIR RUNS
 """
@@ -17,10 +18,14 @@ PHONE = (390, 844)
 CPU_SLOWDOWN = 4
 NETWORK = {"offline": False, "latency": 150, "downloadThroughput": 1_600_000 / 8,
            "uploadThroughput": 750_000 / 8}
-# Records, on the page's own clock, when it asks for the tap and when the menu's first frame
-# shows (a pixel of the menu's picture that neither the splash nor a black screen has).
+# Records, on the page's own clock, when it asks for the tap, when the tap comes and when the
+# menu's first frame shows (a pixel of the menu's picture that neither the splash nor a black
+# screen has).
 WATCH = """
     window.loadTimes = {};
+    document.addEventListener('touchend', function() {
+      if (!loadTimes.tap) loadTimes.tap = performance.now();
+    }, true);
     var pixel = %s, colour = %s;
     new MutationObserver(function() {
       var text = document.getElementById('start-text');
@@ -78,7 +83,8 @@ def one_run(folder, pixel, colour):
         times = page.js("return loadTimes")
         cdp("Emulation.setCPUThrottlingRate", {"rate": 1})
     print(f"web_first_load_bytes={times['bytes']} web_phone_ready_s={times['ready'] / 1000:.3f} "
-          f"web_phone_menu_s={times['menu'] / 1000:.3f}", file=sys.stderr, flush=True)
+          f"web_phone_tap_s={times['tap'] / 1000:.3f} web_phone_menu_s={times['menu'] / 1000:.3f}",
+          file=sys.stderr, flush=True)
 
 
 def main():

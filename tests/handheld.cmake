@@ -1,11 +1,11 @@
 # The handheld port's tests (label handheld), skipped when the cross tools are missing: the port
 # built by scripts/handheld into handheld/ of the build directory (its sysroots are kept there,
-# so only the first run downloads), twice, in fresh build folders, to the same bytes; the
-# window-less tests of each architecture's build under qemu and their scripted session against
-# the x86 build's; the folder and zip against PortMaster's conventions and the port's list of
-# libraries; the C library versions its ELF files need; and the launch script against a stand-in
-# PortMaster, with a probe and with the real program of each architecture on a Debian 11 root
-# that holds only what a handheld has.
+# so only the first run downloads), and the port alone again in fresh build folders, to the same
+# bytes; the window-less tests of each architecture's build under qemu and their scripted
+# session against the x86 build's; the folder and zip against PortMaster's conventions and the
+# port's list of libraries; the C library versions its ELF files need; and the launch script
+# against a stand-in PortMaster, with a probe and with the real program of each architecture on
+# a Debian 11 root that holds only what a handheld has.
 set(handheld_dir ${CMAKE_BINARY_DIR}/handheld)
 set(handheld_script ${CMAKE_SOURCE_DIR}/tests/handheld.sh)
 add_test(NAME handheld_build COMMAND sh ${handheld_script} build ${CMAKE_SOURCE_DIR} ${handheld_dir})

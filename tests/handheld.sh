@@ -1,8 +1,8 @@
 #!/bin/sh
 # The handheld port, built and checked. Called by ctest (tests/handheld.cmake):
-#   handheld.sh build SOURCE_DIR OUT          scripts/handheld --tests into OUT, twice, in fresh
-#                                             build folders: both must give the same folder and
-#                                             zip, byte for byte
+#   handheld.sh build SOURCE_DIR OUT          scripts/handheld --tests into OUT, then the port
+#                                             alone again in fresh build folders: both must give
+#                                             the same folder and zip, byte for byte
 #   handheld.sh unit SOURCE_DIR OUT ARCH      the window-less tests of the ARCH build under qemu
 #   handheld.sh compare SOURCE_DIR OUT ARCH X86_PROGRAM X86_DIR
 #                                             the scripted session of the ARCH and x86 builds
@@ -55,10 +55,16 @@ fi
 
 case "$step" in
 build)
-    # Each run in build folders of its own, made afresh; the second takes the first's sysroots.
-    rm -rf "$out"/build-* "$out/second"
+    # The first run builds the port and the tests in OUT's build folders, which a later run of
+    # the tests keeps, building again only what changed. The second builds the port alone (what
+    # it compares, as a player's scripts/handheld does) in build folders made afresh, with the
+    # first's sysroots.
+    rm -rf "$out/second"
+    # Both builds bear one time, even where a commit lands while they run.
+    SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct 2>/dev/null || date +%s)}
+    export SOURCE_DATE_EPOCH
     "$src/scripts/handheld" --tests "$out"
-    "$src/scripts/handheld" --tests --sysroots "$out" "$out/second" >/dev/null
+    "$src/scripts/handheld" --sysroots "$out" "$out/second" >/dev/null
     first=$(cd "$out" && find crossings crossings.zip -type f -exec sha256sum {} + | sort)
     second=$(cd "$out/second" && find crossings crossings.zip -type f -exec sha256sum {} + | sort)
     if [ "$first" != "$second" ]; then

@@ -3,11 +3,13 @@
 #   handheld_port.py conventions OUT   PortMaster's layout of the folder and of crossings.zip
 #   handheld_port.py glibc OUT         the newest glibc version each ELF file in the zip needs
 import fnmatch
+import io
 import json
 import os
 import re
 import subprocess
 import sys
+import tarfile
 import tempfile
 import xml.etree.ElementTree as ElementTree
 import zipfile
@@ -61,18 +63,57 @@ def fail(problems):
     return 1 if problems else 0
 
 
+def deb_members(path):
+    """The members of the ar archive that a .deb is: (name, bytes) for each."""
+    with open(path, "rb") as deb:
+        if deb.read(8) != b"!<arch>\n":
+            raise ValueError(f"{path} is not a Debian package")
+        while True:
+            header = deb.read(60)
+            if len(header) < 60:
+                return
+            size = int(header[48:58])
+            yield header[:16].decode().strip().rstrip("/"), deb.read(size)
+            deb.read(size % 2)
+
+
+def deb_listing(path):
+    """The package's name and the paths of its files, read in this process (dpkg-deb -c, a few
+    processes for each of a sysroot's hundred packages, took most of the check's time); dpkg-deb
+    reads what Python's tarfile cannot (zstd)."""
+    package, names = None, None
+    for member, data in deb_members(path):
+        if not member.startswith(("control.tar", "data.tar")):
+            continue
+        try:
+            tar = tarfile.open(fileobj=io.BytesIO(data))
+        except tarfile.ReadError:
+            return None
+        with tar:
+            if member.startswith("control.tar"):
+                control = tar.extractfile("./control").read().decode()
+                package = re.search(r"^Package: *(\S+)", control, re.M).group(1)
+            else:
+                names = [entry.name for entry in tar if not entry.isdir()]
+    return package, names
+
+
 def package_of_files(sysroot):
     """Each file name (not path) in the sysroot's packages, with the package that holds it."""
     owners = {}
     debs = os.path.join(sysroot, "debs")
     for deb in sorted(os.listdir(debs)):
         path = os.path.join(debs, deb)
-        package = subprocess.run(["dpkg-deb", "-f", path, "Package"], capture_output=True,
-                                 text=True, check=True).stdout.strip()
-        listing = subprocess.run(["dpkg-deb", "-c", path], capture_output=True, text=True,
-                                 check=True).stdout
-        for line in listing.splitlines():
-            name = line.split()[5]
+        listing = deb_listing(path)
+        if listing is None:
+            package = subprocess.run(["dpkg-deb", "-f", path, "Package"], capture_output=True,
+                                     text=True, check=True).stdout.strip()
+            names = [line.split()[5] for line in
+                     subprocess.run(["dpkg-deb", "-c", path], capture_output=True, text=True,
+                                    check=True).stdout.splitlines()]
+            listing = package, names
+        package, names = listing
+        for name in names:
             owners.setdefault(os.path.basename(name), set()).add(package)
     return owners
 

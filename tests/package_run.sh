@@ -16,6 +16,9 @@ app_id=net.quillworks.crossings
 
 rm -rf "$work"
 mkdir -p "$work"
+# Both builds of the package bear one time, even where a commit lands while they run.
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$src" log -1 --format=%ct 2>/dev/null || date +%s)}
+export SOURCE_DATE_EPOCH
 "$src/scripts/package" "$work/build" >"$work/package.log" 2>&1 ||
     fail "scripts/package failed: $(tail -n 30 "$work/package.log")"
 set -- "$work"/build/crossings_*.deb

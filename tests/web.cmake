@@ -1,5 +1,5 @@
 # The web page (label web): the browser driver's own logic without a browser (unit), the page
-# built with emscripten, and the page played in headless Chromium through Selenium: with keys,
+# built with emscripten, the page's server's answers, and the page played in headless Chromium through Selenium: with keys,
 # a mouse and a pad, with a finger on a phone, offline and when it cannot load, while its files
 # come over a bad network, and for a long game's memory and a burst of keys; and in WebKitGTK
 # under an Xvfb with keys, hidden and offline. The page's tests skip when the page could not be
@@ -13,7 +13,7 @@ add_test(NAME web_build
 set_tests_properties(web_build PROPERTIES LABELS web SKIP_RETURN_CODE 77 TIMEOUT 900
                                           PROCESSORS 2 FIXTURES_SETUP web_page COST 800)
 foreach(name IN ITEMS web_play web_phone web_offline web_loading web_soak web_page_files
-                      web_webkit)
+                      web_serve web_webkit)
     add_test(NAME ${name} COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/tests/web/${name}.py
                                   ${CMAKE_BINARY_DIR}/web/page)
     set_tests_properties(${name} PROPERTIES LABELS web SKIP_RETURN_CODE 77 TIMEOUT 300

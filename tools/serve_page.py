@@ -1,17 +1,36 @@
 """Serves the web page's folder read-only over HTTP, as Python's http.server does, and sends a
 file's pre-compressed copy (NAME.br or NAME.gz beside it) with its Content-Encoding to a browser
 that asks for it, Brotli first. Every answer says it varies by Accept-Encoding, and .wasm goes
-as application/wasm.
+as application/wasm. A page goes with its own preload hints (the <link rel="preload"> tags in
+its head) repeated in a Link header, so that the browser starts those files with the page's
+first bytes rather than once it has read that far.
 
 Usage: serve_page.py FOLDER HOST PORT
 """
 import http.server
 import os
+import re
 import socket
 import sys
 
 # The encodings the page's copies are written in, in the order they are offered.
 ENCODINGS = (("br", ".br"), ("gzip", ".gz"))
+
+# A preload hint as the page's head writes it: the file (no spaces, quotes or angle brackets,
+# so that it can go into a header as it is), what it is fetched as, and whether by CORS.
+PRELOAD = re.compile(r'<link rel="preload" href="([^"\s<>]+)" as="([a-z]+)"( crossorigin)?>')
+
+
+def preload_hints(path):
+    """The Link header of the preload hints in the head of the page at path, or None."""
+    try:
+        with open(path, encoding="utf-8", errors="replace") as page:
+            head = page.read().partition("</head>")[0]
+    except OSError:
+        return None
+    hints = [f"<{href}>; rel=preload; as={kind}" + ("; crossorigin" if cors else "")
+             for href, kind, cors in PRELOAD.findall(head)]
+    return ", ".join(hints) or None
 
 
 def accepted(header):
@@ -43,6 +62,7 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         path = self.translate_path(self.path)
         if os.path.isdir(path) and self.path.split("?")[0].endswith("/"):
             path = os.path.join(path, "index.html")
+        self.hints = preload_hints(path) if path.endswith(".html") else None
         copy, encoding = self.compressed_copy(path)
         if copy is None:
             return super().send_head()
@@ -61,7 +81,15 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
 
     def end_headers(self):
         self.send_header("Vary", "Accept-Encoding")
+        hints = getattr(self, "hints", None)
+        if hints and self.command in ("GET", "HEAD") and 200 <= self._status < 300:
+            self.send_header("Link", hints)
+        self.hints = None
         super().end_headers()
+
+    def send_response(self, code, message=None):
+        self._status = code
+        super().send_response(code, message)
 
 
 def serve(folder, host, port, handler=PageHandler):

@@ -1,0 +1,82 @@
+"""The page as ./scripts/web serves it (tools/serve_page.py on 127.0.0.1, a free port): the
+page goes with its own preload hints in a Link header, and no other file does; each file goes
+as its type, and compressed in the encoding the browser asks for, else as it is.
+
+Usage: web_serve.py PAGE_DIR
+"""
+import gzip
+import http.client
+import os
+import signal
+import subprocess
+import sys
+
+import brotli
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import page as web  # noqa: E402
+
+# The files the page's head asks the browser to fetch at once, as the page's loader fetches them.
+HINTS = "<index.js>; rel=preload; as=fetch; crossorigin, " \
+        "<index.wasm>; rel=preload; as=fetch; crossorigin, " \
+        "<index.data>; rel=preload; as=fetch; crossorigin"
+# Path, Accept-Encoding, and what must come: its type, its encoding, its Link header.
+CASES = [
+    ("/", "br, gzip", "text/html", "br", HINTS),
+    ("/index.html", None, "text/html", None, HINTS),
+    ("/index.html?phone", "gzip", "text/html", "gzip", HINTS),
+    ("/index.js", "gzip, deflate, br", "text/javascript", "br", None),
+    ("/index.js", "br;q=0, gzip", "text/javascript", "gzip", None),
+    ("/index.wasm", None, "application/wasm", None, None),
+    ("/manifest.json", "br", "application/json", "br", None),
+    ("/no-such-page.html", "br", None, None, None),
+]
+UNPACK = {"br": brotli.decompress, "gzip": gzip.decompress, None: lambda body: body}
+
+
+def answers(port):
+    try:
+        get(port, "/manifest.json", None)
+        return True
+    except OSError:
+        return False
+
+
+def get(port, path, encoding):
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
+    try:
+        connection.request("GET", path, headers={"Accept-Encoding": encoding} if encoding else {})
+        response = connection.getresponse()
+        return response.status, response.headers, response.read()
+    finally:
+        connection.close()
+
+
+def main():
+    folder = sys.argv[1]
+    port = web.free_port()
+    server = subprocess.Popen([sys.executable, web.SERVE_PAGE, folder, "127.0.0.1", str(port)],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        web.wait_for("the web server", lambda: answers(port), timeout=20)
+        for path, asked, kind, encoding, link in CASES:
+            status, headers, body = get(port, path, asked)
+            what = f"{path} asked with {asked!r}"
+            assert headers.get("Link") == link, (what, headers.get("Link"))
+            assert headers.get("Vary") == "Accept-Encoding", (what, headers)
+            if kind is None:
+                assert status == 404, (what, status)
+                continue
+            assert status == 200 and headers["Content-Type"].startswith(kind), (what, headers)
+            assert headers.get("Content-Encoding") == encoding, (what, headers)
+            name = "index.html" if path == "/" else path[1:].partition("?")[0]
+            with open(os.path.join(folder, name), "rb") as original:
+                assert UNPACK[encoding](body) == original.read(), what
+        print("web_serve: every file came with its type, its encoding and the page's hints")
+    finally:
+        server.send_signal(signal.SIGTERM)
+        server.wait(timeout=10)
+
+
+if __name__ == "__main__":
+    main()
