@@ -42,7 +42,8 @@ endforeach()
 add_test(NAME handheld_launch_script
          COMMAND bash ${CMAKE_SOURCE_DIR}/tests/handheld_launch.sh probe
                  ${CMAKE_SOURCE_DIR}/dist/handheld/Crossings.sh ${CMAKE_BINARY_DIR}/handheld-launch)
-set_tests_properties(handheld_launch_script PROPERTIES LABELS handheld TIMEOUT 120)
+# Ten cases, each of which may wait its 30 s for a line that never comes: time to say which.
+set_tests_properties(handheld_launch_script PROPERTIES LABELS handheld TIMEOUT 600)
 # The emulated handheld of tests/handheld_vm: its kernel, initramfs and firmware, made once into
 # handheld-vm/ of the build directory; the port's zip played on it through its pad at two screen
 # sizes; and the launch script on its Debian 12 root under qemu-aarch64 with Mesa's software

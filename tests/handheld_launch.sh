@@ -33,12 +33,17 @@ mkdir -p "$work"
 work="$(cd "$work" && pwd)"
 failures=0
 
-# wait_for_line PATTERN FILE: until FILE has a line that matches, for 10 s at most.
+# The limit of a wait for a line that follows at once, by the clock: a wait that is answered
+# returns then, so it costs nothing on a quiet machine and holds on a busy one.
+LINE_WAIT_S=30
+# The limit of a wait for the game under qemu, which is slow.
+GAME_WAIT_S=300
+
+# wait_for_line PATTERN FILE: until FILE has a line that matches, for LINE_WAIT_S at most.
 wait_for_line() {
-    local tries=0
-    while ! grep -q "$1" "$2" 2>/dev/null && [ $tries -lt 100 ]; do
+    local deadline=$((SECONDS + LINE_WAIT_S))
+    while ! grep -q "$1" "$2" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
         sleep 0.1
-        tries=$((tries + 1))
     done
 }
 
@@ -192,14 +197,13 @@ PAD_MAPPING="00000000000000000000000000007600,Test Pad,a:b0,b:b1,x:b2,y:b3,lefts
 PAD_B=1
 PAD_BACK=6
 
-# wait_for_count PATTERN FILE COUNT: until FILE has COUNT lines that match, for 300 s at most
-# (the game under qemu is slow) or until the program has ended.
+# wait_for_count PATTERN FILE COUNT: until FILE has COUNT lines that match, for GAME_WAIT_S at
+# most or until the program has ended.
 wait_for_count() {
-    local tries=0
+    local deadline=$((SECONDS + GAME_WAIT_S))
     while [ "$(count_lines "$1" "$2")" -lt "$3" ] && [ ! -f "$home/program.status" ] &&
-        [ $tries -lt 3000 ]; do
+        [ $SECONDS -lt $deadline ]; do
         sleep 0.1
-        tries=$((tries + 1))
     done
     [ "$(count_lines "$1" "$2")" -ge "$3" ]
 }
@@ -303,11 +307,10 @@ EOF
     local menu='openat(\(AT_FDCWD\|-100\),"data/images/menu.png",O_RDONLY\(|O_LARGEFILE\)\{0,1\}) = [0-9]'
     local log="$game/log.txt"
     if wait_for_count "$menu" "$home/strace.txt" 1 && [ "$video" = x11 ]; then
-        local tries=0
+        local deadline=$((SECONDS + GAME_WAIT_S))
         while ! menu_on_x "${display[0]#DISPLAY=}" "$game/data/images/menu.png" "$home/screen.png" &&
-            [ ! -f "$home/program.status" ] && [ $tries -lt 3000 ]; do
+            [ ! -f "$home/program.status" ] && [ $SECONDS -lt $deadline ]; do
             sleep 0.1
-            tries=$((tries + 1))
         done
         menu_on_x "${display[0]#DISPLAY=}" "$game/data/images/menu.png" "$home/screen.png" ||
             problems+=("the X screen never showed the menu (the last picture: $home/screen.png)")

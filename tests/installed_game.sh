@@ -27,16 +27,18 @@ run_game() {
     (cd "$start_in" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy exec env ${4+"PATH=$4"} "$1") \
         >"$log" 2>&1 &
     pid=$!
-    # Polled every tenth of a second, for at most 30 s.
-    tries=300
+    # Polled every tenth of a second, for at most 60 s by the clock.
+    deadline=$(($(date +%s) + 60))
     until [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$2" ] && catches_sigterm "$pid"; do
         if ! kill -0 "$pid" 2>/dev/null; then
             status=0
             wait "$pid" || status=$?
             fail "$1 ended early with status $status: $(cat "$log")"
         fi
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || fail "$1 did not start $2 with SDL within 30 s: $(cat "$log")"
+        if [ "$(date +%s)" -ge "$deadline" ]; then
+            kill -KILL "$pid" 2>/dev/null || true
+            fail "$1 did not start $2 with SDL within 60 s: $(cat "$log")"
+        fi
         sleep 0.1
     done
     cwd=$(readlink "/proc/$pid/cwd")

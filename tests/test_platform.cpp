@@ -236,6 +236,70 @@ TEST(Poll, FullscreenKeysAreTakenAndPlainReturnStillPauses) {
     EXPECT_EQ(poll_all(), expected);
 }
 
+void push_focus_change(bool gain) {
+    SDL_Event event = {};
+    event.type = SDL_ACTIVEEVENT;
+    event.active.type = SDL_ACTIVEEVENT;
+    event.active.state = SDL_APPMOUSEFOCUS;
+    event.active.gain = gain ? 1 : 0;
+    ASSERT_EQ(SDL_PushEvent(&event), 0);
+}
+
+// When the window's focus changes (as it does while fullscreen toggles), SDL may release Alt
+// ahead of a Return pressed with it: a Return right after such a release is still Alt+Enter.
+// After a release of Alt with no change of focus, after another key, or some time after the
+// change, Return is Start again.
+TEST(Poll, ReturnRightAfterAltLeftWithTheFocusIsStillAltEnter) {
+    struct Case {
+        const char *what;
+        bool focusChanged;
+        SDLKey between;
+        bool later;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"Alt released with the focus, Return at once", true, SDLK_UNKNOWN, false, false},
+        {"Alt released alone, Return at once", false, SDLK_UNKNOWN, false, true},
+        {"Alt released with the focus, another key, Return", true, SDLK_q, false, true},
+        {"Alt released with the focus, Return later", true, SDLK_UNKNOWN, true, true},
+    };
+    start_sdl_screen();
+    for (const Case &c : cases) {
+        drain_sdl_events();
+        poll_all();
+        push_key(SDLK_LALT, true, KMOD_LALT);
+        if (c.focusChanged) {
+            push_focus_change(false);
+            push_focus_change(true);
+        }
+        push_key(SDLK_LALT, false);
+        if (c.between != SDLK_UNKNOWN) {
+            push_key(c.between, true);
+        }
+        if (c.later) {
+            // Past the span in which a Return still belongs to Alt's release.
+            EXPECT_EQ(poll_all(), std::vector<Seen>()) << c.what;
+            Uint32 released = SDL_GetTicks();
+            while (SDL_GetTicks() - released <= 150) {
+                SDL_Delay(10);
+            }
+        }
+        push_key(SDLK_RETURN, true);
+        std::vector<Seen> expected;
+        if (c.starts) {
+            expected.push_back({INPUT_PRESS, 8});
+        }
+        EXPECT_EQ(poll_all(), expected) << c.what;
+        push_key(SDLK_RETURN, false);
+        if (!c.starts) {
+            // Back out of the fullscreen that Alt+Enter gave.
+            push_key(SDLK_F11, true);
+            push_key(SDLK_F11, false);
+        }
+        poll_all();
+    }
+}
+
 const ClickRegion TWO_REGIONS[] = {{10, 20, 30, 40, 13}, {100, 20, 5, 5, 9}};
 
 // A left click on a region is its button's press and release; its edges count, the pixels

@@ -8,10 +8,13 @@
 static const Uint32 POINTER_IDLE_MS = 2000;
 // How many queued events are looked through for a release of Alt.
 static const int QUEUE_LOOK = 16;
+// How soon after a release of Alt that came with a change of focus a Return is still Alt+Return.
+static const Uint32 FOCUS_ALT_MS = 100;
 
 // The switch's own state: the pad's layout; the stick position that the hat or the d-pad
 // holds; the pointer, which after a fullscreen toggle settles until the mouse really moves;
-// and whether the window is minimised.
+// whether the window is minimised; and whether the window's focus changed since the last key,
+// and when Alt was last released with such a change.
 static bool padIsController = false;
 static Uint8 dpadHat = SDL_HAT_CENTERED;
 static int stickButton = -1;
@@ -19,6 +22,9 @@ static bool pointerShown = false;
 static bool pointerSettling = false;
 static Uint32 lastMotion = 0;
 static bool windowIconified = false;
+static bool focusChangedSinceKey = false;
+static bool altReleasedWithFocus = false;
+static Uint32 altReleasedAt = 0;
 
 void set_pad_layout(bool controller) {
     padIsController = controller;
@@ -108,19 +114,32 @@ static bool alt_release_queued() {
     return false;
 }
 
-// The modifiers a key came with. Classic SDL on X loses track of Alt around a fullscreen
-// toggle: with Alt+Enter pressed again at once, Alt may be reported released just before the
-// next Return and pressed again after it, and that Return would pause the game. Alt was held
-// for a Return where SDL holds it down now, or where a release of Alt still waits in the queue.
+// The modifiers a key came with. SDL on X loses track of Alt around a fullscreen toggle: with
+// Alt+Enter pressed again at once, classic SDL may report Alt released just before the next
+// Return and pressed again after it, and sdl12-compat, when the window's focus changes, puts its
+// keys right by the X server's present state, ahead of the key events still queued, so that
+// Alt's release comes before the Return pressed with it. Either Return would pause the game.
+// Alt was held for a Return where SDL holds it down now, where a release of Alt still waits in
+// the queue, or where Alt was released with a change of focus just before, no key between.
 static SDLMod key_modifiers(const SDL_KeyboardEvent &key) {
     SDLMod modifiers = static_cast<SDLMod>(key.keysym.mod);
     if (key.type != SDL_KEYDOWN || key.keysym.sym != SDLK_RETURN || (modifiers & KMOD_ALT) != 0) {
         return modifiers;
     }
-    if ((SDL_GetModState() & KMOD_ALT) != 0 || alt_release_queued()) {
+    bool altJustLeftWithFocus =
+        altReleasedWithFocus && SDL_GetTicks() - altReleasedAt <= FOCUS_ALT_MS;
+    if ((SDL_GetModState() & KMOD_ALT) != 0 || alt_release_queued() || altJustLeftWithFocus) {
         return static_cast<SDLMod>(modifiers | KMOD_LALT);
     }
     return modifiers;
+}
+
+// Notes whether this key is a release of Alt that came with a change of focus.
+static void note_alt_release(const SDL_KeyboardEvent &key) {
+    bool alt = key.keysym.sym == SDLK_LALT || key.keysym.sym == SDLK_RALT;
+    altReleasedWithFocus = alt && key.type == SDL_KEYUP && focusChangedSinceKey;
+    altReleasedAt = SDL_GetTicks();
+    focusChangedSinceKey = false;
 }
 
 static void translate_key(InputQueue &queue, const SDL_KeyboardEvent &key) {
@@ -128,7 +147,9 @@ static void translate_key(InputQueue &queue, const SDL_KeyboardEvent &key) {
     if (down) {
         hide_pointer();
     }
-    if (queue_key(queue, static_cast<SDLKey>(key.keysym.sym), key_modifiers(key), down) && down) {
+    SDLMod modifiers = key_modifiers(key);
+    note_alt_release(key);
+    if (queue_key(queue, static_cast<SDLKey>(key.keysym.sym), modifiers, down) && down) {
         toggle_fullscreen();
         pointerSettling = true;
     }
@@ -212,6 +233,7 @@ void translate_event(InputQueue &queue, const SDL_Event &event) {
         show_last_frame();
         break;
     case SDL_ACTIVEEVENT:
+        focusChangedSinceKey = true;
         // SDL_APPACTIVE goes when the window is minimised and comes back when it is restored.
         if ((event.active.state & SDL_APPACTIVE) != 0) {
             windowIconified = event.active.gain == 0;
