@@ -303,8 +303,10 @@ EOF
     problems=()
     # The menu is up once its picture has been opened (a file descriptor, not an error).
     # Each time the menu shows it opens its picture (as the 32-bit C library opens files too, and
-    # as qemu names the working directory for x86_64).
-    local menu='openat(\(AT_FDCWD\|-100\),"data/images/menu.png",O_RDONLY\(|O_LARGEFILE\)\{0,1\}) = [0-9]'
+    # as qemu names the working directory for x86_64). qemu writes a call and its result apart,
+    # so another thread's call may come between them on the line: the line ends with the
+    # descriptor, which no call of the sound thread's (sleeps, clock readings) returns.
+    local menu='openat(\(AT_FDCWD\|-100\),"data/images/menu.png",O_RDONLY\(|O_LARGEFILE\)\{0,1\})\(.*)\)\{0,1\} = [1-9][0-9]*$'
     local log="$game/log.txt"
     if wait_for_count "$menu" "$home/strace.txt" 1 && [ "$video" = x11 ]; then
         local deadline=$((SECONDS + GAME_WAIT_S))
