@@ -39,12 +39,26 @@ LINE_WAIT_S=30
 # The limit of a wait for the game under qemu, which is slow.
 GAME_WAIT_S=300
 
-# wait_for_line PATTERN FILE: until FILE has a line that matches, for LINE_WAIT_S at most.
-wait_for_line() {
-    local deadline=$((SECONDS + LINE_WAIT_S))
-    while ! grep -q "$1" "$2" 2>/dev/null && [ $SECONDS -lt $deadline ]; do
+# poll LIMIT_S COMMAND...: until COMMAND succeeds, for LIMIT_S seconds by the clock at most;
+# whether it did. What it waits for is a file the game, the launcher or qemu writes, or the X
+# screen, none of which can be waited on: it looks again every tenth of a second.
+poll() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || return 1
         sleep 0.1
     done
+}
+
+# has_line PATTERN FILE: whether FILE has a line that matches.
+has_line() {
+    grep -q "$1" "$2" 2>/dev/null
+}
+
+# wait_for_line PATTERN FILE: until FILE has a line that matches, for LINE_WAIT_S at most.
+wait_for_line() {
+    poll "$LINE_WAIT_S" has_line "$1" "$2" || true
 }
 
 # one_line FILE: FILE's lines joined by semicolons; nothing when it is missing.
@@ -200,12 +214,14 @@ PAD_BACK=6
 # wait_for_count PATTERN FILE COUNT: until FILE has COUNT lines that match, for GAME_WAIT_S at
 # most or until the program has ended.
 wait_for_count() {
-    local deadline=$((SECONDS + GAME_WAIT_S))
-    while [ "$(count_lines "$1" "$2")" -lt "$3" ] && [ ! -f "$home/program.status" ] &&
-        [ $SECONDS -lt $deadline ]; do
-        sleep 0.1
-    done
+    poll "$GAME_WAIT_S" count_or_ended "$@" || true
     [ "$(count_lines "$1" "$2")" -ge "$3" ]
+}
+
+# count_or_ended PATTERN FILE COUNT: whether FILE has COUNT lines that match or the program
+# has ended.
+count_or_ended() {
+    [ "$(count_lines "$1" "$2")" -ge "$3" ] || [ -f "$home/program.status" ]
 }
 
 # count_lines PATTERN FILE: how many lines of FILE match; 0 when there is no FILE.
@@ -255,6 +271,11 @@ menu_on_x() {
     local changed
     changed=$(compare -metric AE -fuzz 10% "$3" "$2" null: 2>&1) || true
     [ "${changed%% *}" -lt 800 ] 2>/dev/null
+}
+
+# menu_or_ended DISPLAY MENU_PNG SHOT: whether the X screen shows the menu or the program has ended.
+menu_or_ended() {
+    menu_on_x "$@" || [ -f "$home/program.status" ]
 }
 
 # device_case GAME_DIR DEVICE_DIR ARCH PAD [x11]: the real program, played with the pad; with
@@ -309,11 +330,8 @@ EOF
     local menu='openat(\(AT_FDCWD\|-100\),"data/images/menu.png",O_RDONLY\(|O_LARGEFILE\)\{0,1\})\(.*)\)\{0,1\} = [1-9][0-9]*$'
     local log="$game/log.txt"
     if wait_for_count "$menu" "$home/strace.txt" 1 && [ "$video" = x11 ]; then
-        local deadline=$((SECONDS + GAME_WAIT_S))
-        while ! menu_on_x "${display[0]#DISPLAY=}" "$game/data/images/menu.png" "$home/screen.png" &&
-            [ ! -f "$home/program.status" ] && [ $SECONDS -lt $deadline ]; do
-            sleep 0.1
-        done
+        poll "$GAME_WAIT_S" menu_or_ended "${display[0]#DISPLAY=}" "$game/data/images/menu.png" \
+            "$home/screen.png" || true
         menu_on_x "${display[0]#DISPLAY=}" "$game/data/images/menu.png" "$home/screen.png" ||
             problems+=("the X screen never showed the menu (the last picture: $home/screen.png)")
     fi
