@@ -75,9 +75,10 @@ WEB_PACKAGES=("${WEB_BUILD_PACKAGES[@]}" chromium chromium-driver python3-seleni
     webkit2gtk-driver)
 
 # Everything ./scripts/test needs: the sets above (the fuzzers' too), GoogleTest, valgrind for the
-# soak, and the checkers of the installed files (appstream, desktop-file-utils, lintian).
+# soak, the checkers of the installed files (appstream, desktop-file-utils, lintian), and Ninja for
+# its builds.
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev valgrind appstream desktop-file-utils
-    lintian "${PACKAGE_PACKAGES[@]}" "${ARM_PACKAGES[@]}" "${HANDHELD_TEST_PACKAGES[@]}"
+    lintian ninja-build "${PACKAGE_PACKAGES[@]}" "${ARM_PACKAGES[@]}" "${HANDHELD_TEST_PACKAGES[@]}"
     "${DESKTOP_TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}")
 
 # Everything ./scripts/bench needs: Google Benchmark, callgrind, the ARM build under qemu-arm, the
