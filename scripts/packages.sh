@@ -87,14 +87,29 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev valgrind appstream
 BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev valgrind "${ARM_PACKAGES[@]}"
     "${DESKTOP_TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" libmikmod-dev sox)
 
+# generator_for DIR: the generator options for a build folder DIR: Ninja, which spends less than
+# make between the compiles, for a new folder where it is installed; none for one made before,
+# which keeps the generator it was made with.
+generator_for() {
+    if [ ! -f "$1/CMakeCache.txt" ] && command -v ninja >/dev/null; then
+        echo "-G Ninja"
+    fi
+}
+
 # build_web_page ROOT BUILD_DIR PAGE_DIR: configures BUILD_DIR with emscripten's CMake and builds
 # the page into PAGE_DIR. Emscripten's packaged cache serves its system libraries, so nothing is
-# fetched or rebuilt.
+# fetched or rebuilt. Emscripten's tools run on Debian's interpreter, whatever python3 comes first
+# on PATH, and the libraries are archived by the llvm-ar that emar would only pass them on to: each
+# of emscripten's tools starts an interpreter, half a second or more.
 build_web_page() {
-    local root=$1 dir=$2 page=$3
+    local root=$1 dir=$2 page=$3 llvm
     export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-    emcmake cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCROSSINGS_TESTS=OFF \
-        -DCROSSINGS_WEB_DIR="$page" >/dev/null
+    export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
+    llvm=$(em-config LLVM_ROOT)
+    # shellcheck disable=SC2046 # the generator's options are two words
+    emcmake cmake -S "$root" -B "$dir" $(generator_for "$dir") -DCMAKE_BUILD_TYPE=Release \
+        -DCROSSINGS_TESTS=OFF -DCROSSINGS_WEB_DIR="$page" -DCMAKE_AR="$llvm/llvm-ar" \
+        -DCMAKE_RANLIB="$llvm/llvm-ranlib" >/dev/null
     cmake --build "$dir" --parallel 2
 }
 
