@@ -48,17 +48,18 @@ def check_start_and_menu(page):
         "return document.getElementById('start-text').textContent") ==
         "click, tap or press a key to play", timeout=30)
     assert frames_shown(page) == 0 and page.frame() is not None, text
-    # The tab's icon and the manifest come with the start, not while the page loads.
+    # The tab's icon and the manifest come once the game runs, not while the page loads.
     assert page.js("return [document.querySelectorAll('link[rel=manifest]').length,"
                    " document.querySelector('link[rel=icon]').getAttribute('href')]") == \
         [0, "data:,"], "the page asks for its icon or manifest before the start"
     page.start()
-    assert page.js("return document.querySelector('link[rel=icon]').getAttribute('href')") == \
-        "icon-192.png", "the tab's icon after the start"
+    wait_shows(page, "quillworks", "the splash after the overlay")
+    web.wait_for("the tab's icon once the game runs", lambda: page.js(
+        "return document.querySelector('link[rel=icon]').getAttribute('href')") ==
+        "icon-192.png")
     manifest = page.driver.execute_cdp_cmd("Page.getAppManifest", {})
     assert manifest["url"].endswith("/manifest.json") and not manifest["errors"] and \
-        '"crossings"' in manifest["data"], f"the manifest after the start: {manifest}"
-    wait_shows(page, "quillworks", "the splash after the overlay")
+        '"crossings"' in manifest["data"], f"the manifest once the game runs: {manifest}"
     web.wait_for("the jingle to play", lambda: page.js(
         "return SDL.channels.some(function(c) {"
         " return c.audio && !c.audio.paused &&"
