@@ -47,11 +47,11 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 # qemu-arm to run it; googletest's sources for the ARM builds of the tests.
 ARM_PACKAGES=(g++-arm-linux-gnueabi qemu-user googletest)
 
-# The handheld port: Ninja, the aarch64 and armhf compilers, the machine's own (x86_64),
+# The handheld port: make and Ninja, the aarch64 and armhf compilers, the machine's own (x86_64),
 # patchelf, the archive's keyring for the Debian 11 sysroots; googletest and qemu-user for its
 # tests, and qemu-system-arm, e2fsprogs, cpio and python3-pil to make and run the emulated handheld.
-HANDHELD_PACKAGES=(cmake ninja-build g++ g++-aarch64-linux-gnu g++-arm-linux-gnueabihf patchelf
-    debian-archive-keyring fonts-dejavu-core python3 pkg-config)
+HANDHELD_PACKAGES=(cmake make ninja-build g++ g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
+    patchelf debian-archive-keyring fonts-dejavu-core python3 pkg-config)
 HANDHELD_TEST_PACKAGES=("${HANDHELD_PACKAGES[@]}" googletest qemu-user qemu-system-arm e2fsprogs cpio
     python3-pil)
 
@@ -75,9 +75,10 @@ WEB_PACKAGES=("${WEB_BUILD_PACKAGES[@]}" chromium chromium-driver python3-seleni
     webkit2gtk-driver)
 
 # Everything ./scripts/test needs: the sets above (the fuzzers' too), GoogleTest, valgrind for the
-# soak, and the checkers of the installed files (appstream, desktop-file-utils, lintian).
+# soak, the checkers of the installed files (appstream, desktop-file-utils, lintian), and Ninja for
+# its builds.
 TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev valgrind appstream desktop-file-utils
-    lintian "${PACKAGE_PACKAGES[@]}" "${ARM_PACKAGES[@]}" "${HANDHELD_TEST_PACKAGES[@]}"
+    lintian ninja-build "${PACKAGE_PACKAGES[@]}" "${ARM_PACKAGES[@]}" "${HANDHELD_TEST_PACKAGES[@]}"
     "${DESKTOP_TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}")
 
 # Everything ./scripts/bench needs: Google Benchmark, callgrind, the ARM build under qemu-arm, the
@@ -86,14 +87,29 @@ TEST_PACKAGES=("${BUILD_PACKAGES[@]}" googletest libgtest-dev valgrind appstream
 BENCH_PACKAGES=("${BUILD_PACKAGES[@]}" libbenchmark-dev valgrind "${ARM_PACKAGES[@]}"
     "${DESKTOP_TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" libmikmod-dev sox)
 
+# generator_for DIR: the generator options for a build folder DIR: Ninja, which spends less than
+# make between the compiles, for a new folder where it is installed; none for one made before,
+# which keeps the generator it was made with.
+generator_for() {
+    if [ ! -f "$1/CMakeCache.txt" ] && command -v ninja >/dev/null; then
+        echo "-G Ninja"
+    fi
+}
+
 # build_web_page ROOT BUILD_DIR PAGE_DIR: configures BUILD_DIR with emscripten's CMake and builds
 # the page into PAGE_DIR. Emscripten's packaged cache serves its system libraries, so nothing is
-# fetched or rebuilt.
+# fetched or rebuilt. Emscripten's tools run on Debian's interpreter, whatever python3 comes first
+# on PATH, and the libraries are archived by the llvm-ar that emar would only pass them on to: each
+# of emscripten's tools starts an interpreter, half a second or more.
 build_web_page() {
-    local root=$1 dir=$2 page=$3
+    local root=$1 dir=$2 page=$3 llvm
     export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
-    emcmake cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCROSSINGS_TESTS=OFF \
-        -DCROSSINGS_WEB_DIR="$page" >/dev/null
+    export EMSDK_PYTHON="${EMSDK_PYTHON:-/usr/bin/python3}"
+    llvm=$(em-config LLVM_ROOT)
+    # shellcheck disable=SC2046 # the generator's options are two words
+    emcmake cmake -S "$root" -B "$dir" $(generator_for "$dir") -DCMAKE_BUILD_TYPE=Release \
+        -DCROSSINGS_TESTS=OFF -DCROSSINGS_WEB_DIR="$page" -DCMAKE_AR="$llvm/llvm-ar" \
+        -DCMAKE_RANLIB="$llvm/llvm-ranlib" >/dev/null
     cmake --build "$dir" --parallel 2
 }
 

@@ -27,7 +27,13 @@ case "$step" in
 build)
     cmake=$1 src=$2 build=$3
     "$src/scripts/arm-sysroot" armel sdl "$build/armel-sysroot"
-    "$cmake" -S "$src" -B "$build/arm" -DCMAKE_BUILD_TYPE=Release \
+    # Ninja for a new build folder where it is installed (as scripts/packages.sh's generator_for).
+    generator=
+    if [ ! -f "$build/arm/CMakeCache.txt" ] && command -v ninja >/dev/null; then
+        generator="-G Ninja"
+    fi
+    # shellcheck disable=SC2086 # the generator's options are two words
+    "$cmake" -S "$src" -B "$build/arm" $generator -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$src/cmake/armel.cmake" -DCROSSINGS_ARMEL_DIR="$build/armel-sysroot" \
         >/dev/null
     # As many jobs as ctest counts for the test (CROSSINGS_BUILD_JOBS); it runs others beside it.

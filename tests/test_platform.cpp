@@ -146,12 +146,15 @@ void push_click(int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
     push_mouse_button(x, y, button, false);
 }
 
-void push_motion(int x, int y) {
+// The mouse at (x, y), moved there by XREL pixels: SDL reports a real movement with its distance,
+// and its placing of the pointer after a fullscreen toggle as a motion that moved nothing.
+void push_motion(int x, int y, int xrel = 1) {
     SDL_Event event = {};
     event.type = SDL_MOUSEMOTION;
     event.motion.type = SDL_MOUSEMOTION;
     event.motion.x = static_cast<Uint16>(x);
     event.motion.y = static_cast<Uint16>(y);
+    event.motion.xrel = static_cast<Sint16>(xrel);
     ASSERT_EQ(SDL_PushEvent(&event), 0);
 }
 
@@ -356,7 +359,8 @@ bool pointer_shown() {
 }
 
 // The pointer shows while the mouse moves and hides at any key or pad press; clicks and
-// releases leave it as it is.
+// releases leave it as it is. After a fullscreen toggle, SDL's placing of the pointer in the new
+// window does not show it; the mouse's first real movement does.
 TEST(Poll, MovementShowsThePointerAndKeysOrPadHideIt) {
     start_sdl_screen();
     drain_sdl_events();
@@ -379,6 +383,11 @@ TEST(Poll, MovementShowsThePointerAndKeysOrPadHideIt) {
         {"motion, fourth", [] { push_motion(8, 5); }, true},
         {"hat back to the centre", [] { push_hat(SDL_HAT_CENTERED); }, true},
         {"key at the end", [] { push_key(SDLK_SPACE, true); }, false},
+        {"F11", [] { push_key(SDLK_F11, true); }, false},
+        {"the pointer placed in the new window", [] { push_motion(8, 5, 0); }, false},
+        {"a real movement after the toggle", [] { push_motion(9, 5); }, true},
+        {"a motion of nothing, settled", [] { push_motion(9, 5, 0); }, true},
+        {"F11 again", [] { push_key(SDLK_F11, true); }, false},
     };
     for (const Step &step : steps) {
         step.push();

@@ -35,7 +35,7 @@ def cases():
 
 
 def check(case):
-    with h.temp_dir("crossings-regression-") as tmp, h.XServer() as x:
+    with h.temp_dir("crossings-regression-") as tmp, SERVERS.use() as x:
         h.copy_data(BUILD, tmp)
         for place in case["places"]:
             shutil.copyfile(case["input"], os.path.join(tmp, "data", place))
@@ -54,4 +54,7 @@ if __name__ == "__main__":
     MENU = h.menu_picture(BUILD)
     CASES = cases()
     assert CASES, f"no regressions in {REGRESSIONS}"
-    sys.exit(h.run_cases(CASES, check, workers=2))
+    # Two workers, each with an X server of its own for all its cases.
+    with h.ServerPerWorker() as SERVERS:
+        status = h.run_cases(CASES, check, workers=2)
+    sys.exit(status)

@@ -7,6 +7,7 @@ first on its library path, as the installed crossings command does) with its own
 the window; without it, on the classic SDL 1.2 it was built against."""
 
 import concurrent.futures
+import contextlib
 import ctypes
 import os
 import re
@@ -222,6 +223,52 @@ class XServer:
 
     def __exit__(self, *exc):
         self.stop()
+
+
+class ServerPerWorker:
+    """An X server for each worker thread of run_cases, started for its first case and kept for
+    its later ones, so that a table of cases starts as many servers as it has workers. Each case
+    takes its server with use(): a case that fails stops its server, which may hold what the
+    failure left (a key down, a window), and the worker's next case gets a new one; after a case
+    that passed the server is kept once the game's window has gone."""
+
+    def __init__(self):
+        self.local = threading.local()
+        self.lock = threading.Lock()
+        self.servers = []
+
+    @contextlib.contextmanager
+    def use(self):
+        server = getattr(self.local, "server", None)
+        if server is None:
+            server = XServer()
+            self.local.server = server
+            with self.lock:
+                self.servers.append(server)
+        try:
+            yield server
+        except BaseException:
+            self.local.server = None
+            server.stop()
+            raise
+        if not wait_until(lambda: not _crossings_windows(server), WAIT_S):
+            self.local.server = None
+            server.stop()
+            raise AssertionError("the game's window stayed after the game had ended")
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        with self.lock:
+            for server in self.servers:
+                server.stop()
+
+
+def _crossings_windows(server):
+    """The ids of the windows named crossings on the server."""
+    return subprocess.run(["xdotool", "search", "--name", "^crossings$"], env=server.env(),
+                          capture_output=True, text=True).stdout.split()
 
 
 class Program:

@@ -343,7 +343,7 @@ def check(case):
     if case.get("fails"):
         check_startup_failure(case)
         return
-    with h.temp_dir("crossings-data-") as tmp, h.XServer() as x:
+    with h.temp_dir("crossings-data-") as tmp, SERVERS.use() as x:
         h.copy_data(BUILD, tmp)
         if "spoil" in case:
             case["spoil"](os.path.join(tmp, "data", case["file"]))
@@ -360,4 +360,7 @@ if __name__ == "__main__":
     BUILD = h.build_dir_of(EXE)
     MENU = h.menu_picture(BUILD)
     SDL12COMPAT_DIR = os.environ.get("CROSSINGS_SDL12COMPAT_DIR")
-    sys.exit(h.run_cases(with_sdl12compat(CASES), check, workers=6))
+    # Six workers, each with an X server of its own for all its cases.
+    with h.ServerPerWorker() as SERVERS:
+        status = h.run_cases(with_sdl12compat(CASES), check, workers=6)
+    sys.exit(status)
