@@ -23,14 +23,16 @@ foreach(file IN LISTS web_images ITEMS music/quill.wav)
     list(APPEND web_data_outputs ${web_data}/${file})
 endforeach()
 
-# One pass of the module at the mixer's rate; the game loops it.
+# One pass of the module at the mixer's rate; the game loops it. The stream's serial number is
+# fixed (oggenc picks a random one), so that the music, and the digests the page and its worker
+# keep of it, are the same bytes in every build.
 set(web_music ${CMAKE_BINARY_DIR}/web-music/current.ogg)
 add_custom_command(OUTPUT ${web_music}
                    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/web-music
                    COMMAND ${CROSSINGS_OPENMPT123} -q --batch --samplerate 22050 --force
                            --output ${CMAKE_BINARY_DIR}/web-data/current.wav
                            ${CMAKE_SOURCE_DIR}/data/music/current.mod
-                   COMMAND ${CROSSINGS_OGGENC} -Q -q ${CROSSINGS_WEB_OGG_QUALITY}
+                   COMMAND ${CROSSINGS_OGGENC} -Q -q ${CROSSINGS_WEB_OGG_QUALITY} --serial 1
                            -o ${web_music} ${CMAKE_BINARY_DIR}/web-data/current.wav
                    COMMAND ${CMAKE_COMMAND} -E remove ${CMAKE_BINARY_DIR}/web-data/current.wav
                    DEPENDS ${CMAKE_SOURCE_DIR}/data/music/current.mod)

@@ -47,11 +47,11 @@ PACKAGE_PACKAGES=(dpkg-dev file)
 # qemu-arm to run it; googletest's sources for the ARM builds of the tests.
 ARM_PACKAGES=(g++-arm-linux-gnueabi qemu-user googletest)
 
-# The handheld port: the aarch64 and armhf compilers, the machine's own (x86_64), patchelf, the
-# archive's keyring for the Debian 11 sysroots; googletest and qemu-user for its tests, and
-# qemu-system-arm, e2fsprogs, cpio and python3-pil to make and run the emulated handheld.
-HANDHELD_PACKAGES=(cmake make g++ g++-aarch64-linux-gnu g++-arm-linux-gnueabihf patchelf
-    debian-archive-keyring fonts-dejavu-core python3 pkg-config)
+# The handheld port: make and Ninja, the aarch64 and armhf compilers, the machine's own (x86_64),
+# patchelf, the archive's keyring for the Debian 11 sysroots; googletest and qemu-user for its
+# tests, and qemu-system-arm, e2fsprogs, cpio and python3-pil to make and run the emulated handheld.
+HANDHELD_PACKAGES=(cmake make ninja-build g++ g++-aarch64-linux-gnu g++-arm-linux-gnueabihf
+    patchelf debian-archive-keyring fonts-dejavu-core python3 pkg-config)
 HANDHELD_TEST_PACKAGES=("${HANDHELD_PACKAGES[@]}" googletest qemu-user qemu-system-arm e2fsprogs cpio
     python3-pil)
 
