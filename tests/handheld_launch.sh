@@ -322,12 +322,13 @@ EOF
         bash "$home/roms/ports/Crossings.sh" </dev/null >"$home/stdout.txt" 2>&1) &
     local launcher=$!
     problems=()
-    # The menu is up once its picture has been opened (a file descriptor, not an error).
-    # Each time the menu shows it opens its picture (as the 32-bit C library opens files too, and
-    # as qemu names the working directory for x86_64). qemu writes a call and its result apart,
-    # so another thread's call may come between them on the line: the line ends with the
-    # descriptor, which no call of the sound thread's (sleeps, clock readings) returns.
-    local menu='openat(\(AT_FDCWD\|-100\),"data/images/menu.png",O_RDONLY\(|O_LARGEFILE\)\{0,1\})\(.*)\)\{0,1\} = [1-9][0-9]*$'
+    # The menu is up once its picture has been opened (not an error). Each time the menu shows
+    # it opens its picture (as the 32-bit C library opens files too, and as qemu names the
+    # working directory for x86_64; the O_NONBLOCK open before it only checks the file's kind).
+    # qemu writes a call and its result apart, so the sound thread's may come between them: its
+    # whole call, or only its result, which leaves the open's own on a later line. So the call
+    # counts unless its result follows at once as an error.
+    local menu='openat(\(AT_FDCWD\|-100\),"data/images/menu.png",O_RDONLY\(|O_LARGEFILE\)\{0,1\})\( = [0-9]\|[0-9]\|$\)'
     local log="$game/log.txt"
     if wait_for_count "$menu" "$home/strace.txt" 1 && [ "$video" = x11 ]; then
         poll "$GAME_WAIT_S" menu_or_ended "${display[0]#DISPLAY=}" "$game/data/images/menu.png" \
