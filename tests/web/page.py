@@ -167,7 +167,7 @@ def tap_game(page, x, y, timeout=WAIT_S):
 
 
 class Page:
-    def __init__(self, folder, phone=None, server=(SERVE_PAGE,)):
+    def __init__(self, folder, phone=None, server=(SERVE_PAGE,), wait_load=True):
         for program in (CHROMIUM, CHROMEDRIVER):
             if not os.access(program, os.X_OK):
                 skip(program + " is not installed; " + MISSING)
@@ -191,6 +191,10 @@ class Page:
                          "--user-data-dir=" + self.profile):
                 options.add_argument(flag)
             options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+            # Without wait_load, opening the page returns at once, so that a test can look at a
+            # page whose document is still coming.
+            if not wait_load:
+                options.page_load_strategy = "none"
             self.driver = webdriver.Chrome(service=Service(CHROMEDRIVER), options=options)
             self.driver.set_script_timeout(30)
             self.url = "http://127.0.0.1:%d/index.html" % self.port

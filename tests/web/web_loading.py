@@ -14,6 +14,7 @@ import re
 import shutil
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page as web  # noqa: E402
@@ -24,6 +25,8 @@ START_FILES = ("index.js", "index.wasm", "index.data")
 # The page marks a download that brings nothing for 15 s as stalled; on a busy machine the
 # message may come some seconds later.
 STALL_WITHIN = 40.0
+# How long a page whose document has stopped coming is watched for a frame it should not draw.
+PARTIAL_LOOK_S = 3.0
 # Everything from the page's start overlay, as the layout-shift entries report it.
 SHIFTS = """
     window.shifts = [];
@@ -108,6 +111,39 @@ def check_tap_while_loading(folder, rules):
         web.wait_for("the music to be fetched after the start",
                      lambda: "current.ogg" in fetched(page), timeout=30)
         print("tap while loading: the game started when index.data came; no layout shift")
+
+
+def check_partial_start_screen(folder, rules):
+    """A page whose document stops coming in the middle of the start screen draws nothing until
+    the rest has come; then the start screen is drawn whole, and nothing on it moves."""
+    with open(os.path.join(folder, "index.html"), "rb") as page_file:
+        document = page_file.read()
+    page = web.Page(folder, phone=PHONE, server=(FAULT_SERVER, rules.path), wait_load=False)
+    with page:
+        page.driver.execute_cdp_cmd("Network.enable", {})
+        page.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
+        page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": SHIFTS})
+        rules.set({"index.html": {"stall_after": document.index(b'<div id="start-actions">')}})
+        page.driver.get(page.url)
+        web.wait_for("the start screen's first part to be read", lambda: page.js(
+            "return window.shifts !== undefined && !!document.getElementById('start-text')"),
+            timeout=30)
+        # Whether the browser draws the part that has come can only be seen over a time: an
+        # unblocked browser draws within a frame or two, a busy one within a second.
+        deadline = time.monotonic() + PARTIAL_LOOK_S
+        while time.monotonic() < deadline:
+            assert not page.js("return performance.getEntriesByType('paint').length"), \
+                "the browser drew the start screen before it was read whole"
+            time.sleep(0.1)
+        rules.set({})
+        web.wait_for("the page's first paint once the rest has come", lambda: page.js(
+            "return performance.getEntriesByType('paint').length > 0 && "
+            "document.readyState == 'complete'"), timeout=30)
+        web.wait_for("the page to be ready", lambda: start_text(page) ==
+                     "click, tap or press a key to play", timeout=30)
+        shifts = page.js("return shifts")
+        assert not shifts, f"the start screen shifted (amount, ms, elements): {shifts}"
+        print("partial start screen: nothing drawn until it was whole; no layout shift")
 
 
 def check_stall(page, folder, rules):
@@ -196,6 +232,7 @@ def main():
     rules = Rules()
     try:
         check_tap_while_loading(folder, rules)
+        check_partial_start_screen(folder, rules)
         check_late_music(folder, rules)
         # The page in one browser, which no game leaves with a service worker.
         with faulty_page(folder, rules) as page:
