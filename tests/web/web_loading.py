@@ -14,7 +14,6 @@ import re
 import shutil
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page as web  # noqa: E402
@@ -25,8 +24,6 @@ START_FILES = ("index.js", "index.wasm", "index.data")
 # The page marks a download that brings nothing for 15 s as stalled; on a busy machine the
 # message may come some seconds later.
 STALL_WITHIN = 40.0
-# How long a page whose document has stopped coming is watched for a frame it should not draw.
-PARTIAL_LOOK_S = 3.0
 # Everything from the page's start overlay, as the layout-shift entries report it.
 SHIFTS = """
     window.shifts = [];
@@ -36,6 +33,15 @@ SHIFTS = """
             function(source) { return source.node ? source.node.id || source.node.nodeName : ''; })));
       });
     }).observe({type: 'layout-shift', buffered: true});"""
+# When the start screen's last part (its buttons' row) was read, on the page's clock.
+START_WHOLE = """
+    window.startWhole = null;
+    new MutationObserver(function(records, observer) {
+      if (document.getElementById('start-actions')) {
+        startWhole = performance.now();
+        observer.disconnect();
+      }
+    }).observe(document, {childList: true, subtree: true});"""
 
 
 class Rules:
@@ -122,25 +128,27 @@ def check_partial_start_screen(folder, rules):
     with page:
         page.driver.execute_cdp_cmd("Network.enable", {})
         page.driver.execute_cdp_cmd("Network.setCacheDisabled", {"cacheDisabled": True})
-        page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": SHIFTS})
+        page.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                    {"source": SHIFTS + START_WHOLE})
         rules.set({"index.html": {"stall_after": document.index(b'<div id="start-actions">')}})
         page.driver.get(page.url)
-        web.wait_for("the start screen's first part to be read", lambda: page.js(
-            "return window.shifts !== undefined && !!document.getElementById('start-text')"),
+        # Held there, the page has read the start screen's first part and the browser has
+        # fetched the game's files that the page's head asks for (a browser that draws the part
+        # that has come draws it meanwhile).
+        web.wait_for("the start screen's first part and the game's files", lambda: page.js(
+            "return window.startWhole !== undefined && !!document.getElementById('start-text')"
+            " && performance.getEntriesByType('resource').filter(function(e) {"
+            "  return /index\\.(js|wasm|data)$/.test(e.name) && e.responseEnd > 0; }).length == 3"),
             timeout=30)
-        # Whether the browser draws the part that has come can only be seen over a time: an
-        # unblocked browser draws within a frame or two, a busy one within a second.
-        deadline = time.monotonic() + PARTIAL_LOOK_S
-        while time.monotonic() < deadline:
-            assert not page.js("return performance.getEntriesByType('paint').length"), \
-                "the browser drew the start screen before it was read whole"
-            time.sleep(0.1)
         rules.set({})
         web.wait_for("the page's first paint once the rest has come", lambda: page.js(
             "return performance.getEntriesByType('paint').length > 0 && "
             "document.readyState == 'complete'"), timeout=30)
         web.wait_for("the page to be ready", lambda: start_text(page) ==
                      "click, tap or press a key to play", timeout=30)
+        early = page.js("return performance.getEntriesByType('paint').filter(function(e) {"
+                        " return e.startTime < startWhole; }).map(function(e) { return e.name; })")
+        assert not early, f"the browser drew the start screen before it was read whole: {early}"
         shifts = page.js("return shifts")
         assert not shifts, f"the start screen shifted (amount, ms, elements): {shifts}"
         print("partial start screen: nothing drawn until it was whole; no layout shift")
