@@ -27,11 +27,8 @@ case "$step" in
 build)
     cmake=$1 src=$2 build=$3
     "$src/scripts/arm-sysroot" armel sdl "$build/armel-sysroot"
-    # Ninja for a new build folder where it is installed (as scripts/packages.sh's generator_for).
-    generator=
-    if [ ! -f "$build/arm/CMakeCache.txt" ] && command -v ninja >/dev/null; then
-        generator="-G Ninja"
-    fi
+    # Ninja for a new build folder where it is installed (scripts/packages.sh, which is bash's).
+    generator=$(bash -c '. "$1/scripts/packages.sh" && generator_for "$2"' sh "$src" "$build/arm")
     # shellcheck disable=SC2086 # the generator's options are two words
     "$cmake" -S "$src" -B "$build/arm" $generator -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_TOOLCHAIN_FILE="$src/cmake/armel.cmake" -DCROSSINGS_ARMEL_DIR="$build/armel-sysroot" \

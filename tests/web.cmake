@@ -1,9 +1,9 @@
 # The web page (label web): the browser driver's own logic without a browser (unit), the page
-# built with emscripten, the page's server's answers, and the page played in headless Chromium through Selenium: with keys,
-# a mouse and a pad, with a finger on a phone, offline and when it cannot load, while its files
-# come over a bad network, and for a long game's memory and a burst of keys; and in WebKitGTK
-# under an Xvfb with keys, hidden and offline. The page's tests skip when the page could not be
-# built for want of emscripten.
+# built with emscripten, the page's server's answers, and the page played in headless Chromium
+# through Selenium: with keys, a mouse and a pad, with a finger on a phone, offline and when it
+# cannot load, while its files come over a bad network, and for a long game's memory and a burst
+# of keys; and in WebKitGTK under an Xvfb with keys, hidden and offline. The page's tests skip
+# when the page could not be built for want of emscripten.
 crossings_gtest(test_web_input SOURCES test_web_input.cpp
                 LIBS crossings_web_input crossings_shell crossings_platform_null)
 
