@@ -124,6 +124,8 @@ def main():
                                     ("best practices", "best_practices"), ("SEO", "seo"))}
     busy = {key: values(results / "web_lighthouse.txt", "lighthouse_busy_" + key)
             for key in ("performance", "tbt_ms", "longest_task_ms", "text_compression")}
+    bare = {key: values(results / "web_lighthouse.txt", "lighthouse_busy_bare_" + key)
+            for key in ("performance", "tbt_ms")}
     quiet_tbt = values(results / "web_lighthouse.txt", "lighthouse_tbt_ms")
     compressed = values(results / "web_lighthouse.txt", "lighthouse_text_compression")
     first_load = values(results / "web_load.txt", "web_first_load_bytes")
@@ -236,6 +238,10 @@ def main():
               "for finding the cost", None))
     print(row("… its longest main-thread task", busy["longest_task_ms"],
               lambda ms: f"{ms:.0f} ms", "for finding the cost", None))
+    print(row("… a bare page (a heading and a line, no script) in turn with it",
+              bare["performance"], lambda s: f"{s:.0f}", "for finding the cost", None))
+    print(row("… the bare page's total blocking time", bare["tbt_ms"], lambda ms: f"{ms:.0f} ms",
+              "for finding the cost", None))
     print(row("the web page's first load before the first tap (bytes on the wire)", first_load,
               lambda b: f"{b / 1000:.1f} KB", "≤ 200 KB", lambda b: b <= 200_000))
     print(row("… on an emulated mid-range phone (4x slower, 1.6 Mbit/s, 150 ms): ready for "

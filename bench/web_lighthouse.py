@@ -4,7 +4,11 @@ a free port as ./scripts/web serves it (compressed where the browser asks). Prin
 four category scores (0 to 100), its total blocking time, its longest main-thread task and
 whether the text-compression finding passed, as key=value words on standard error, one line a
 run. With BUSY_LOOPS, that many processes spin on the machine's cores meanwhile (a loaded
-machine, as the test suite makes it), and the keys start with lighthouse_busy_.
+machine, as the test suite makes it), and the keys start with lighthouse_busy_; each run of the
+page is then followed by one of a bare page (a heading and a line of text, no script, no other
+file; keys lighthouse_busy_bare_), which shows what the machine and the browser leave to any
+page: most of the blocking time under load is the browser's own commit of the document, which
+Lighthouse counts four times over.
 
 Usage: web_lighthouse.py PAGE_DIR LIGHTHOUSE RUNS [BUSY_LOOPS]
 LIGHTHOUSE is the lighthouse command of the pinned npm package (it runs on the node on PATH,
@@ -24,8 +28,17 @@ SERVE_PAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "too
                           "serve_page.py")
 CHROMIUM = "/usr/bin/chromium"
 CATEGORIES = ("performance", "accessibility", "best-practices", "seo")
+# Headless Chromium 156 also loads a page of its own desktop interface (the address bar's
+# WebUI popup), whose renderer keeps a core busy beside the audited page; no phone's browser
+# does, so the audit's browser leaves it out. Chromium takes only the last --disable-features,
+# so the list holds the features that Lighthouse's launcher disables too.
+DISABLED_FEATURES = ("Translate,OptimizationHints,MediaRouter,DialMediaRouteProvider,"
+                     "CalculateNativeWinOcclusion,InterestFeedContentSuggestions,"
+                     "CertificateTransparencyComponentUpdater,AutofillServerCommunication,"
+                     "PrivacySandboxSettings4,WebUIOmniboxPopup,WebUIOmniboxAimPopup")
 FLAGS = ("--headless --no-sandbox --disable-gpu --disable-dev-shm-usage --no-first-run "
-         "--disable-background-networking --disable-component-update --disable-sync")
+         "--disable-background-networking --disable-component-update --disable-sync "
+         "--disable-features=" + DISABLED_FEATURES)
 
 
 def free_port():
@@ -67,6 +80,41 @@ def one_run(lighthouse, url):
         shutil.rmtree(profile, ignore_errors=True)
 
 
+BARE_PAGE = """<!doctype html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<meta name="description" content="A heading and a line of text, for comparing.">
+<title>crossings</title>
+<link rel="icon" href="data:,">
+<style>html, body { margin: 0; height: 100%; background: #111; color: #eee; font-family: sans-serif; }
+main { display: flex; flex-direction: column; align-items: center; justify-content: center;
+       height: 100%; }</style>
+</head>
+<body><main><h1>crossings</h1><p>click, tap or press a key to play</p></main></body>
+</html>
+"""
+
+
+def serve(folder):
+    """A server of folder on a free port, as ./scripts/web serves the page, and its port."""
+    port = free_port()
+    server = subprocess.Popen([sys.executable, SERVE_PAGE, folder, "127.0.0.1", str(port)],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        wait_for_server(port)
+    except RuntimeError:
+        end(server)
+        raise
+    return server, port
+
+
+def print_scores(prefix, scores):
+    print(" ".join(f"{prefix}{name}={score}" for name, score in scores.items()), file=sys.stderr,
+          flush=True)
+
+
 def end(process):
     process.send_signal(signal.SIGTERM)
     try:
@@ -80,22 +128,28 @@ def main():
     folder, lighthouse, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
     busy = int(sys.argv[4]) if len(sys.argv) > 4 else 0
     prefix = "lighthouse_busy_" if busy else "lighthouse_"
-    port = free_port()
-    server = subprocess.Popen([sys.executable, SERVE_PAGE, folder, "127.0.0.1", str(port)],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    loops = []
+    servers, loops = [], []
+    bare = tempfile.mkdtemp(prefix="crossings-bare-page-") if busy else None
     try:
-        wait_for_server(port)
+        server, port = serve(folder)
+        servers.append(server)
+        if bare:
+            with open(os.path.join(bare, "index.html"), "w", encoding="utf-8") as page:
+                page.write(BARE_PAGE)
+            server, bare_port = serve(bare)
+            servers.append(server)
         loops = [subprocess.Popen([sys.executable, "-c", "while True: pass"])
                  for _ in range(busy)]
         for _ in range(runs):
-            scores = one_run(lighthouse, f"http://127.0.0.1:{port}/index.html")
-            print(" ".join(f"{prefix}{name}={score}" for name, score in scores.items()),
-                  file=sys.stderr, flush=True)
+            print_scores(prefix, one_run(lighthouse, f"http://127.0.0.1:{port}/index.html"))
+            if bare:
+                print_scores(prefix + "bare_",
+                       one_run(lighthouse, f"http://127.0.0.1:{bare_port}/index.html"))
     finally:
-        for loop in loops:
-            end(loop)
-        end(server)
+        for process in loops + servers:
+            end(process)
+        if bare:
+            shutil.rmtree(bare, ignore_errors=True)
 
 
 if __name__ == "__main__":
