@@ -25,6 +25,10 @@ SPLASH_S = 2.1
 # The limit of every wait for what the program shows or says. A wait returns as soon as its
 # answer comes, so a limit this long costs nothing on a fast machine and holds on a busy one.
 WAIT_S = 60.0
+# The limit of the wait for the game's window. On sdl12-compat under Xvfb the window comes once
+# SDL 2 has set up its renderer (Mesa's software one there): 1 to 3 s on quiet cores, and more
+# than a minute beside two busy loops and another game playing flat out on two cores.
+WINDOW_WAIT_S = 3 * WAIT_S
 # Every file the game reads below data/, in the order it first reads them.
 DATA_FILES = [
     "images/quillworks.png", "music/quill.wav", "images/menu.png", "font/font.ttf",
@@ -378,7 +382,7 @@ class Program:
         with self.cond:
             return self.lines[index][0]
 
-    def window(self, timeout=WAIT_S):
+    def window(self, timeout=WINDOW_WAIT_S):
         """The program's window id, waiting for it to show; the pointer is moved into it so that
         keys go there (without a window manager, focus follows the pointer). A window that goes
         again as soon as it shows (SDL may make one and then another while it starts) is passed
