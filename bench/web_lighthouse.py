@@ -88,7 +88,8 @@ BARE_PAGE = """<!doctype html>
 <meta name="description" content="A heading and a line of text, for comparing.">
 <title>crossings</title>
 <link rel="icon" href="data:,">
-<style>html, body { margin: 0; height: 100%; background: #111; color: #eee; font-family: sans-serif; }
+<style>html, body { margin: 0; height: 100%; background: #111; color: #eee;
+             font-family: sans-serif; }
 main { display: flex; flex-direction: column; align-items: center; justify-content: center;
        height: 100%; }</style>
 </head>
