@@ -120,11 +120,15 @@ TEST(KeyMap, HatPositionsAreTheStickIndicesInCircularOrder) {
     EXPECT_EQ(hat_to_button(SDL_HAT_LEFT | SDL_HAT_RIGHT), -1);
 }
 
-void push_key(SDLKey key, bool down, SDLMod modifiers = KMOD_NONE) {
+// A key read from the keyboard has a key code; one that SDL makes up has none.
+const Uint8 SOME_KEY_CODE = 64;
+
+void push_key(SDLKey key, bool down, SDLMod modifiers = KMOD_NONE, Uint8 code = SOME_KEY_CODE) {
     SDL_Event event = {};
     event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     event.key.type = event.type;
     event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.scancode = code;
     event.key.keysym.sym = key;
     event.key.keysym.mod = modifiers;
     ASSERT_EQ(SDL_PushEvent(&event), 0);
@@ -248,34 +252,42 @@ void push_focus_change(bool gain) {
     ASSERT_EQ(SDL_PushEvent(&event), 0);
 }
 
-// When the window's focus changes (as it does while fullscreen toggles), SDL may release Alt
-// ahead of a Return pressed with it: a Return right after such a release is still Alt+Enter.
-// After a release of Alt with no change of focus, after another key, or some time after the
-// change, Return is Start again.
-TEST(Poll, ReturnRightAfterAltLeftWithTheFocusIsStillAltEnter) {
+// SDL may release Alt ahead of a Return pressed with it: when the window's focus changes (as
+// it does while fullscreen toggles), and when classic SDL toggles fullscreen, which releases
+// every key it holds with a release of no key code. A Return right after such a release is
+// still Alt+Enter. After a release of Alt from the keyboard, after another key, or some time
+// after the made-up release, Return is Start again.
+enum AltRelease { FROM_THE_KEYBOARD, WITH_THE_FOCUS, WITH_NO_KEY_CODE };
+
+TEST(Poll, ReturnRightAfterAltReleaseThatSdlMadeUpIsStillAltEnter) {
     struct Case {
         const char *what;
-        bool focusChanged;
+        AltRelease release;
         SDLKey between;
         bool later;
         bool starts;
     };
     const Case cases[] = {
-        {"Alt released with the focus, Return at once", true, SDLK_UNKNOWN, false, false},
-        {"Alt released alone, Return at once", false, SDLK_UNKNOWN, false, true},
-        {"Alt released with the focus, another key, Return", true, SDLK_q, false, true},
-        {"Alt released with the focus, Return later", true, SDLK_UNKNOWN, true, true},
+        {"Alt released with the focus, Return at once", WITH_THE_FOCUS, SDLK_UNKNOWN, false, false},
+        {"Alt released with no key code, Return at once", WITH_NO_KEY_CODE, SDLK_UNKNOWN, false,
+         false},
+        {"Alt released alone, Return at once", FROM_THE_KEYBOARD, SDLK_UNKNOWN, false, true},
+        {"Alt released with the focus, another key, Return", WITH_THE_FOCUS, SDLK_q, false, true},
+        {"Alt released with no key code, another key, Return", WITH_NO_KEY_CODE, SDLK_q, false,
+         true},
+        {"Alt released with the focus, Return later", WITH_THE_FOCUS, SDLK_UNKNOWN, true, true},
+        {"Alt released with no key code, Return later", WITH_NO_KEY_CODE, SDLK_UNKNOWN, true, true},
     };
     start_sdl_screen();
     for (const Case &c : cases) {
         drain_sdl_events();
         poll_all();
         push_key(SDLK_LALT, true, KMOD_LALT);
-        if (c.focusChanged) {
+        if (c.release == WITH_THE_FOCUS) {
             push_focus_change(false);
             push_focus_change(true);
         }
-        push_key(SDLK_LALT, false);
+        push_key(SDLK_LALT, false, KMOD_NONE, c.release == WITH_NO_KEY_CODE ? 0 : SOME_KEY_CODE);
         if (c.between != SDLK_UNKNOWN) {
             push_key(c.between, true);
         }

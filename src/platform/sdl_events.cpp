@@ -8,13 +8,13 @@
 static const Uint32 POINTER_IDLE_MS = 2000;
 // How many queued events are looked through for a release of Alt.
 static const int QUEUE_LOOK = 16;
-// How soon after a release of Alt that came with a change of focus a Return is still Alt+Return.
-static const Uint32 FOCUS_ALT_MS = 100;
+// How soon after a release of Alt that SDL made up a Return is still Alt+Return.
+static const Uint32 MADE_UP_ALT_MS = 100;
 
 // The switch's own state: the pad's layout; the stick position that the hat or the d-pad
 // holds; the pointer, which after a fullscreen toggle settles until the mouse really moves;
 // whether the window is minimised; and whether the window's focus changed since the last key,
-// and when Alt was last released with such a change.
+// and whether and when SDL last made up a release of Alt.
 static bool padIsController = false;
 static Uint8 dpadHat = SDL_HAT_CENTERED;
 static int stickButton = -1;
@@ -23,7 +23,7 @@ static bool pointerSettling = false;
 static Uint32 lastMotion = 0;
 static bool windowIconified = false;
 static bool focusChangedSinceKey = false;
-static bool altReleasedWithFocus = false;
+static bool altReleaseMadeUp = false;
 static Uint32 altReleasedAt = 0;
 
 void set_pad_layout(bool controller) {
@@ -116,28 +116,32 @@ static bool alt_release_queued() {
 
 // The modifiers a key came with. SDL on X loses track of Alt around a fullscreen toggle: with
 // Alt+Enter pressed again at once, classic SDL may report Alt released just before the next
-// Return and pressed again after it, and sdl12-compat, when the window's focus changes, puts its
-// keys right by the X server's present state, ahead of the key events still queued, so that
-// Alt's release comes before the Return pressed with it. Either Return would pause the game.
-// Alt was held for a Return where SDL holds it down now, where a release of Alt still waits in
-// the queue, or where Alt was released with a change of focus just before, no key between.
+// Return and pressed again after it; when it toggles, classic SDL releases every key it holds,
+// Alt of the next Alt+Enter too where it has read that press already, and drops the real
+// release that follows; and sdl12-compat, when the window's focus changes, puts its keys right
+// by the X server's present state, ahead of the key events still queued, so that Alt's release
+// comes before the Return pressed with it. Each such Return would pause the game. Alt was held
+// for a Return where SDL holds it down now, where a release of Alt still waits in the queue, or
+// where SDL made up a release of Alt just before, no key between.
 static SDLMod key_modifiers(const SDL_KeyboardEvent &key) {
     SDLMod modifiers = static_cast<SDLMod>(key.keysym.mod);
     if (key.type != SDL_KEYDOWN || key.keysym.sym != SDLK_RETURN || (modifiers & KMOD_ALT) != 0) {
         return modifiers;
     }
-    bool altJustLeftWithFocus =
-        altReleasedWithFocus && SDL_GetTicks() - altReleasedAt <= FOCUS_ALT_MS;
-    if ((SDL_GetModState() & KMOD_ALT) != 0 || alt_release_queued() || altJustLeftWithFocus) {
+    bool altJustMadeUp = altReleaseMadeUp && SDL_GetTicks() - altReleasedAt <= MADE_UP_ALT_MS;
+    if ((SDL_GetModState() & KMOD_ALT) != 0 || alt_release_queued() || altJustMadeUp) {
         return static_cast<SDLMod>(modifiers | KMOD_LALT);
     }
     return modifiers;
 }
 
-// Notes whether this key is a release of Alt that came with a change of focus.
+// Notes whether this key is a release of Alt that SDL made up rather than read from the
+// keyboard: one that came with a change of focus, or one with no key code, as the releases have
+// that classic SDL gives every held key when it toggles fullscreen.
 static void note_alt_release(const SDL_KeyboardEvent &key) {
     bool alt = key.keysym.sym == SDLK_LALT || key.keysym.sym == SDLK_RALT;
-    altReleasedWithFocus = alt && key.type == SDL_KEYUP && focusChangedSinceKey;
+    bool madeUp = focusChangedSinceKey || key.keysym.scancode == 0;
+    altReleaseMadeUp = alt && key.type == SDL_KEYUP && madeUp;
     altReleasedAt = SDL_GetTicks();
     focusChangedSinceKey = false;
 }

@@ -179,6 +179,20 @@ def check_alt_enter_in_game(_case):
 # Alt+Enter pressed this many times at once.
 BURST_PRESSES = 400
 BURST_DELAY_MS = 5
+
+
+def burst_keys():
+    """xdotool's words for the presses. On sdl12-compat each press of Alt+Enter is whole. Classic
+    SDL moves its window into another when it toggles fullscreen, and a key pressed meanwhile may
+    reach another window: the X server then sends the window a Return with Alt held but not the
+    press of Alt, and SDL gives that Return as one alone. So on classic SDL, Alt stays held
+    through the presses of Return, as a player presses Alt+Enter again and again."""
+    if h.SDL12COMPAT is not None:
+        return ["key", "--delay", str(BURST_DELAY_MS)] + ["alt+Return"] * BURST_PRESSES
+    return (["keydown", "alt", "key", "--delay", str(BURST_DELAY_MS)] +
+            ["Return"] * BURST_PRESSES + ["keyup", "alt"])
+
+
 PROBE_LINE = "probe: music paused"
 # How long the game may take to work through the presses' toggles.
 BURST_WAIT_S = 4 * h.WAIT_S
@@ -198,8 +212,7 @@ def check_alt_enter_burst(_case):
     with h.XServer(window_manager=True) as x, h.Program(EXE, BUILD, x,
                                                         {"LD_PRELOAD": probe}) as program:
         h.start_game(program, "b", MENU)
-        subprocess.run(["xdotool", "key", "--delay", str(BURST_DELAY_MS)] +
-                       ["alt+Return"] * BURST_PRESSES, env=x.env(), check=True)
+        subprocess.run(["xdotool"] + burst_keys(), env=x.env(), check=True)
         # The game has taken the presses once it goes on after them: each toggle waits for the
         # window manager, so on a busy machine that takes minutes, and a pause the probe reports
         # ends the wait at once. Classic SDL loses a few of the presses around its toggles, so
