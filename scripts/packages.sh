@@ -44,8 +44,9 @@ BUILD_PACKAGES=(build-essential cmake pkg-config "libsdl1.2-dev|libsdl1.2-compat
 PACKAGE_PACKAGES=(dpkg-dev file)
 
 # The console's ARM code: Debian's armel compilers (also the console build's stand-in) and
-# qemu-arm to run it; googletest's sources for the ARM builds of the tests.
-ARM_PACKAGES=(g++-arm-linux-gnueabi qemu-user googletest)
+# qemu-arm to run it; googletest's sources for the ARM builds of the tests; python3, which
+# unpacks the armel sysroot's packages.
+ARM_PACKAGES=(g++-arm-linux-gnueabi qemu-user googletest python3)
 
 # The handheld port: make and Ninja, the aarch64 and armhf compilers, the machine's own (x86_64),
 # patchelf, the archive's keyring for the Debian 11 sysroots; googletest and qemu-user for its

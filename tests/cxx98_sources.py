@@ -6,7 +6,9 @@ change that brings in a newer construct, or a build change that compiles the gam
 fails here. The browser's own files (*_web.cpp, *_web.h) only build against emscripten's SDL:
 they are compiled with em++ where it is installed, and are not in this build.
 
-Usage: cxx98_sources.py CXX SOURCE_DIR BUILD_DIR "SDL_CFLAGS"
+Usage: cxx98_sources.py CXX SOURCE_DIR BUILD_DIR "SDL_CFLAGS" [--build-flags-only]
+With --build-flags-only (a second build of the same compiler and SDL flags, whose files another
+build's run compiles already) only the build's flags are checked.
 """
 
 import json
@@ -64,14 +66,17 @@ def build_flag_faults(build, src, files):
 
 
 def main():
+    if len(sys.argv) not in (5, 6) or sys.argv[5:] not in ([], ["--build-flags-only"]):
+        sys.exit('usage: cxx98_sources.py CXX SOURCE_DIR BUILD_DIR "SDL_CFLAGS" [--build-flags-only]')
     cxx, root, build, sdl_cflags = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4].split()
+    flags_only = len(sys.argv) == 6
     src = os.path.join(root, "src")
     files = game_files(src)
     faults = []
     emxx = shutil.which("em++")
     # emcc's tools run on node and load Debian's JavaScript modules from there.
     os.environ["NODE_PATH"] = "/usr/share/nodejs"
-    for path in files:
+    for path in [] if flags_only else files:
         if is_web(path):
             if emxx is None:
                 print(f"{path}: em++ is not installed, not checked")
@@ -86,7 +91,10 @@ def main():
         print(fault, file=sys.stderr)
     if faults:
         sys.exit(1)
-    print(f"cxx98_sources: {len(files)} game files are strict C++98")
+    if flags_only:
+        print("cxx98_sources: the build compiled every game source as strict C++98")
+    else:
+        print(f"cxx98_sources: {len(files)} game files are strict C++98")
 
 
 if __name__ == "__main__":
