@@ -269,6 +269,22 @@ class ServerPerWorker:
                 server.stop()
 
 
+def _waits(pid):
+    """Each thread of the process: its state and the system call it is in (its number, or
+    "running"), as the kernel tells them: where a program that shows nothing is stuck."""
+    waits = []
+    try:
+        for tid in sorted(os.listdir(f"/proc/{pid}/task"), key=int):
+            with open(f"/proc/{pid}/task/{tid}/stat") as stat:
+                state = stat.read().rsplit(")", 1)[1].split()[0]
+            with open(f"/proc/{pid}/task/{tid}/syscall") as syscall:
+                call = syscall.read().split()[0]
+            waits.append(f"{state} {call}")
+    except OSError:
+        waits.append("gone")
+    return waits
+
+
 def _crossings_windows(server):
     """The ids of the windows named crossings on the server."""
     return subprocess.run(["xdotool", "search", "--name", "^crossings$"], env=server.env(),
@@ -401,9 +417,10 @@ class Program:
                     break
                 if time.monotonic() > deadline or self.proc.poll() is not None:
                     raise AssertionError(
-                        f"the window named crossings did not appear (windows found: {ids}, exit "
-                        f"status {self.proc.poll()}, output {self.texts()}, "
-                        f"stderr {self.stderr[-300:]!r})")
+                        f"the window named crossings did not appear (windows found: {ids}, also "
+                        f"unmapped: {_crossings_windows(self.xserver)}, exit status "
+                        f"{self.proc.poll()}, waiting in {_waits(self.proc.pid)}, output "
+                        f"{self.texts()}, stderr {self.stderr[-300:]!r})")
                 time.sleep(0.05)
         return self.window_id
 
