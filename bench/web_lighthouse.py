@@ -145,7 +145,7 @@ def main():
             print_scores(prefix, one_run(lighthouse, f"http://127.0.0.1:{port}/index.html"))
             if bare:
                 print_scores(prefix + "bare_",
-                       one_run(lighthouse, f"http://127.0.0.1:{bare_port}/index.html"))
+                             one_run(lighthouse, f"http://127.0.0.1:{bare_port}/index.html"))
     finally:
         for process in loops + servers:
             end(process)

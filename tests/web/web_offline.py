@@ -15,9 +15,6 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page as web  # noqa: E402
 
 PHONE = (844, 390)
-# How long the page may take to say it cannot start. The files are local, so a missing or
-# damaged one shows within a second or two; a busy machine's browser took more than 10 s.
-FAIL_WITHIN = web.WAIT_S
 
 
 def start_text(page):
@@ -69,14 +66,14 @@ def shows_damage(page, name):
 
 
 def check_damaged_copies(page):
-    """Each file damaged in the offline copy with the server stopped: the page names it within
-    FAIL_WITHIN; with the server back, one reload plays again."""
+    """Each file damaged in the offline copy with the server stopped: the page names it; with
+    the server back, one reload plays again."""
     for name in ("index.html", "index.js", "index.wasm", "index.data", "current.ogg"):
         damage_kept(page, name)
         page.stop_server()
         page.driver.get(page.url)
         words = web.wait_for(f"the page to name the damaged {name}",
-                             lambda: shows_damage(page, name), timeout=FAIL_WITHIN)
+                             lambda: shows_damage(page, name))
         print(f"damaged {name}:", words)
         page.start_server()
         if name == "current.ogg":
@@ -102,7 +99,7 @@ def check_cut_script(folder):
             cut.write(whole[:len(whole) // 2])
         with web.Page(copy, phone=PHONE) as page:
             text = web.wait_for("the page to say that index.js is cut short", lambda: (
-                lambda t: "index.js" in t and t)(start_text(page)), timeout=FAIL_WITHIN)
+                lambda t: "index.js" in t and t)(start_text(page)))
             print("index.js cut short:", text)
             with open(script, "wb") as fixed:
                 fixed.write(whole)
@@ -145,7 +142,7 @@ def check_missing_data(folder):
                 shutil.copy(os.path.join(folder, name), copy)
         with web.Page(copy, phone=PHONE) as page:
             text = web.wait_for("the page to say that index.data did not load", lambda: (
-                lambda t: "index.data" in t and t)(start_text(page)), timeout=FAIL_WITHIN)
+                lambda t: "index.data" in t and t)(start_text(page)))
             print("missing index.data:", text)
             assert not page.js("return document.getElementById('progress').hidden === false")
     finally:
@@ -156,7 +153,7 @@ def check_from_disk(folder):
     with web.Page(folder, phone=PHONE) as page:
         page.driver.get("file://" + os.path.abspath(os.path.join(folder, "index.html")))
         text = web.wait_for("the page to say how to serve it", lambda: (
-            lambda t: "./scripts/web" in t and t)(start_text(page)), timeout=FAIL_WITHIN)
+            lambda t: "./scripts/web" in t and t)(start_text(page)))
         assert "web server" in text, text
         print("from disk:", text)
 
