@@ -21,9 +21,9 @@ import page as web  # noqa: E402
 PHONE = (390, 844)
 FAULT_SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fault_server.py")
 START_FILES = ("index.js", "index.wasm", "index.data")
-# The page marks a download that brings nothing for 15 s as stalled; on a busy machine the
-# message may come some seconds later.
-STALL_WITHIN = 40.0
+# The page marks a download that brings nothing for 15 s as stalled; a busy machine's page says
+# so later, within the minute any of the page's words get.
+STALL_WITHIN = 15.0 + web.WAIT_S
 # Everything from the page's start overlay, as the layout-shift entries report it.
 SHIFTS = """
     window.shifts = [];
@@ -96,7 +96,7 @@ def check_tap_while_loading(folder, rules):
             lambda t: t.startswith("Loading") and page.js(
                 "return document.getElementById('progress').value") >=
             sum(os.path.getsize(os.path.join(folder, n)) for n in START_FILES[:2]) and t)(
-                start_text(page)), timeout=30)
+                start_text(page)))
         # The total is every byte of the three files, known before index.data has begun.
         assert page.js("return document.getElementById('progress').max") == total, \
             (page.js("return document.getElementById('progress').max"), total)
@@ -104,18 +104,18 @@ def check_tap_while_loading(folder, rules):
         assert percent < 100, text
         page.tap_element("start")
         text = web.wait_for("the page to say that the game starts when it is in", lambda: (
-            lambda t: "starts when it is in" in t and t)(start_text(page)), timeout=10)
+            lambda t: "starts when it is in" in t and t)(start_text(page)))
         print("tap while loading:", text)
         assert web.frames_shown(page) == 0
         assert "current.ogg" not in fetched(page), "the music was fetched before the start"
         rules.set({})
         web.wait_for("the game to start without another tap", lambda: page.js(
-            "return (Module.framesShown || 0) >= 1"), timeout=30)
+            "return (Module.framesShown || 0) >= 1"))
         assert page.js("return document.getElementById('start').hidden")
         shifts = page.js("return shifts")
         assert not shifts, f"the start screen shifted (amount, ms, elements): {shifts}"
         web.wait_for("the music to be fetched after the start",
-                     lambda: "current.ogg" in fetched(page), timeout=30)
+                     lambda: "current.ogg" in fetched(page))
         print("tap while loading: the game started when index.data came; no layout shift")
 
 
@@ -138,14 +138,13 @@ def check_partial_start_screen(folder, rules):
         web.wait_for("the start screen's first part and the game's files", lambda: page.js(
             "return window.startWhole !== undefined && !!document.getElementById('start-text')"
             " && performance.getEntriesByType('resource').filter(function(e) {"
-            "  return /index\\.(js|wasm|data)$/.test(e.name) && e.responseEnd > 0; }).length == 3"),
-            timeout=30)
+            "  return /index\\.(js|wasm|data)$/.test(e.name) && e.responseEnd > 0; }).length == 3"))
         rules.set({})
         web.wait_for("the page's first paint once the rest has come", lambda: page.js(
             "return performance.getEntriesByType('paint').length > 0 && "
-            "document.readyState == 'complete'"), timeout=30)
+            "document.readyState == 'complete'"))
         web.wait_for("the page to be ready", lambda: start_text(page) ==
-                     "click, tap or press a key to play", timeout=30)
+                     "click, tap or press a key to play")
         early = page.js("return performance.getEntriesByType('paint').filter(function(e) {"
                         " return e.startTime < startWhole; }).map(function(e) { return e.name; })")
         assert not early, f"the browser drew the start screen before it was read whole: {early}"
@@ -167,12 +166,12 @@ def check_stall(page, folder, rules):
     assert shown(page, "retry") and not shown(page, "reload")
     page.tap_element("retry")
     web.wait_for("the invitation after Retry", lambda: start_text(page) ==
-                 "click, tap or press a key to play", timeout=30)
+                 "click, tap or press a key to play")
     rules.set({})
     assert not shown(page, "retry")
     page.tap_element("start")
     web.wait_for("the game to start after Retry", lambda: page.js(
-        "return (Module.framesShown || 0) >= 1"), timeout=30)
+        "return (Module.framesShown || 0) >= 1"))
     print("stalled: Retry fetched index.data again and the game started")
 
 
@@ -195,19 +194,19 @@ def check_failures(page, folder, rules):
             # The connection drops once the page has shown the bytes that came.
             whole = total - os.path.getsize(os.path.join(folder, name)) + sent
             web.wait_for(f"the page to show {sent} bytes of {name}", lambda: page.js(
-                "return document.getElementById('progress').value") >= whole, timeout=30)
+                "return document.getElementById('progress').value") >= whole)
             rules.set({name: {"stall_after": sent, "drop": True}})
         size = round(os.path.getsize(os.path.join(folder, name)) / 1000)
         pattern = re.compile(words.format(size=size))
         text = web.wait_for(f"the page to say why {name} did not load", lambda: (
-            lambda t: pattern.search(t) and t)(start_text(page)), timeout=20)
+            lambda t: pattern.search(t) and t)(start_text(page)))
         print("failed:", text)
         assert shown(page, "reload") and not shown(page, "retry")
         assert not shown(page, "progress")
         rules.set({})
         page.tap_element("reload")
         web.wait_for("the invitation after Reload", lambda: start_text(page) ==
-                     "click, tap or press a key to play", timeout=30)
+                     "click, tap or press a key to play")
 
 
 def check_late_music(folder, rules):
@@ -215,23 +214,22 @@ def check_late_music(folder, rules):
     rules.set({"current.ogg": {"hold": True}})
     with faulty_page(folder, rules) as page:
         web.wait_for("the invitation", lambda: start_text(page) ==
-                     "click, tap or press a key to play", timeout=30)
+                     "click, tap or press a key to play")
         page.tap_element("start")
-        web.wait_shows(page, "menu", "the menu", needed=0.8, timeout=30)
+        web.wait_shows(page, "menu", "the menu", needed=0.8)
         web.tap_game(page, 160, 194)
         page.wait_line("Starting game")
         web.wait_for("the game to run without its music", lambda: page.js(
-            "return document.getElementById('pause').disabled === false"), timeout=10)
+            "return document.getElementById('pause').disabled === false"))
         before = web.frames_shown(page)
-        web.wait_for("the game's frames to go on", lambda: web.frames_shown(page) > before + 20,
-                     timeout=10)
+        web.wait_for("the game's frames to go on", lambda: web.frames_shown(page) > before + 20)
         assert page.js("var a = SDL.music.audio;"
                        "return !!a && !a.paused && !a.currentSrc && a.currentTime == 0"), \
             "the game waits for its music, playing"
         assert not any("cannot load" in line for line in page.lines())
         rules.set({})
         web.wait_for("the music to start when it comes", lambda: page.js(
-            "var a = SDL.music.audio; return !!a && !a.paused && a.currentTime > 0.2"), timeout=30)
+            "var a = SDL.music.audio; return !!a && !a.paused && a.currentTime > 0.2"))
         print("late music: the game played at once and its music started when it came")
 
 
