@@ -37,12 +37,17 @@ inline void drain_sdl_events() {
     }
 }
 
-inline void push_sdl_button(int button, bool down = true) {
+inline SDL_Event sdl_button_event(int button, bool down = true) {
     SDL_Event event = {};
     event.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
     event.jbutton.type = event.type;
     event.jbutton.button = static_cast<Uint8>(button);
     event.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+    return event;
+}
+
+inline void push_sdl_button(int button, bool down = true) {
+    SDL_Event event = sdl_button_event(button, down);
     ASSERT_EQ(SDL_PushEvent(&event), 0);
 }
 

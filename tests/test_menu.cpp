@@ -57,7 +57,7 @@ struct Click {
     Uint8 button;
 };
 
-void push_mouse(const Click &click, bool down) {
+SDL_Event mouse_event(const Click &click, bool down) {
     SDL_Event event = {};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
     event.button.type = event.type;
@@ -65,19 +65,24 @@ void push_mouse(const Click &click, bool down) {
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.x = static_cast<Uint16>(click.x);
     event.button.y = static_cast<Uint16>(click.y);
+    return event;
+}
+
+void push_mouse(const Click &click, bool down) {
+    SDL_Event event = mouse_event(click, down);
     SDL_PushEvent(&event);
 }
 
-// What SDL's timer thread pushes once the menu reads its queue: clicks, then, once the menu has
-// taken them and not chosen, a pad button.
+// What SDL's timer thread adds once the menu reads its queue: a pad button, then clicks. The
+// menu keeps the last choice of a pass, so a click that chooses wins over the button, and one
+// that does not leaves the button's choice.
 struct Script {
     std::vector<Click> clicks;
-    int buttonAfter;
-    bool clicksPushed;
+    int buttonBefore;
 };
 
-// The menu takes (and drops) an event of the program's own kind at its next poll; till then it
-// is in the queue. The first poll comes after the menu has handed over its rows.
+// The menu takes (and drops) an event of the program's own kind at its first poll, which comes
+// after it has handed over its rows; till then the marker is in the queue.
 void push_marker() {
     SDL_Event marker = {};
     marker.type = SDL_USEREVENT;
@@ -89,30 +94,27 @@ bool marker_waiting() {
     return SDL_PeepEvents(&marker, 1, SDL_PEEKEVENT, SDL_EVENTMASK(SDL_USEREVENT)) == 1;
 }
 
-// Runs on SDL's timer thread every 5 ms: each time the menu has taken the marker, the script's
-// next step follows, with a new marker behind the clicks.
+// Runs on SDL's timer thread every 5 ms until the menu has taken the marker; then adds the whole
+// script in one call, under the queue's lock, so that the menu's pass reads all of it or none.
 Uint32 push_script(Uint32 interval, void *param) {
     if (marker_waiting()) {
         return interval;
     }
-    Script &script = *static_cast<Script *>(param);
-    if (script.clicksPushed) {
-        push_sdl_button(script.buttonAfter);
-        return 0;
-    }
+    const Script &script = *static_cast<const Script *>(param);
+    std::vector<SDL_Event> events = {sdl_button_event(script.buttonBefore)};
     for (const Click &click : script.clicks) {
-        push_mouse(click, true);
-        push_mouse(click, false);
+        events.push_back(mouse_event(click, true));
+        events.push_back(mouse_event(click, false));
     }
-    push_marker();
-    script.clicksPushed = true;
-    return interval;
+    const int count = static_cast<int>(events.size());
+    EXPECT_EQ(SDL_PeepEvents(events.data(), count, SDL_ADDEVENT, 0), count);
+    return 0;
 }
 
-// Runs the menu while the timer pushes the script as the menu reads; returns the menu's choice.
-int menu_with(Script &script) {
+// Runs the menu while the timer adds the script once the menu reads; returns the menu's choice.
+int menu_with(const Script &script) {
     push_marker();
-    SDL_TimerID timer = SDL_AddTimer(5, push_script, &script);
+    SDL_TimerID timer = SDL_AddTimer(5, push_script, const_cast<Script *>(&script));
     int choice = run_menu(-1);
     SDL_RemoveTimer(timer);
     drain_sdl_events();
@@ -122,7 +124,7 @@ int menu_with(Script &script) {
 struct RowCase {
     const char *name;
     Click click;
-    int buttonAfter;
+    int buttonBefore;
     int expected;
 };
 
@@ -132,7 +134,7 @@ class MenuClick : public ::testing::TestWithParam<RowCase> {};
 TEST_P(MenuClick, ChoosesTheRowClicked) {
     start_sdl_screen();
     drain_sdl_events();
-    Script script{{GetParam().click}, GetParam().buttonAfter, false};
+    const Script script{{GetParam().click}, GetParam().buttonBefore};
     EXPECT_EQ(menu_with(script), GetParam().expected);
 }
 
@@ -163,7 +165,7 @@ TEST(MenuClick, ClickBeforeTheMenuShowsIsDropped) {
     drain_sdl_events();
     push_mouse(LEFT_AT_TIMED, true);
     push_mouse(LEFT_AT_TIMED, false);
-    Script script{{}, BUTTON_Y, false};
+    const Script script{{}, BUTTON_Y};
     EXPECT_EQ(menu_with(script), MODE_LIVES);
 }
 
