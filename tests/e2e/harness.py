@@ -206,6 +206,14 @@ class XServer:
     def env(self):
         return dict(os.environ, DISPLAY=self.display)
 
+    def window_manager_state(self):
+        """For a failure's message: a window manager that has ended leaves the windows it was to
+        map unmapped, and classic SDL waits for its window to be mapped."""
+        if self.wm is None:
+            return "none"
+        status = self.wm.poll()
+        return "running" if status is None else f"ended with status {status}"
+
     def screenshot(self):
         """The whole screen, as a player sees it."""
         return grab(self.display, None)
@@ -418,7 +426,8 @@ class Program:
                 if time.monotonic() > deadline or self.proc.poll() is not None:
                     raise AssertionError(
                         f"the window named crossings did not appear (windows found: {ids}, also "
-                        f"unmapped: {_crossings_windows(self.xserver)}, exit status "
+                        f"unmapped: {_crossings_windows(self.xserver)}, window manager "
+                        f"{self.xserver.window_manager_state()}, exit status "
                         f"{self.proc.poll()}, waiting in {_waits(self.proc.pid)}, output "
                         f"{self.texts()}, stderr {self.stderr[-300:]!r})")
                 time.sleep(0.05)
