@@ -201,6 +201,9 @@ class XServer:
             if not wait_until(lambda: root_has_property(self.display, b"_NET_SUPPORTED"), WAIT_S):
                 self.stop()
                 raise RuntimeError("the window manager did not start")
+            if not window_manager_maps(self.display, WAIT_S):
+                self.stop()
+                raise RuntimeError("the window manager maps no window")
         set_key_repeat(self.display, False)
 
     def env(self):
@@ -644,6 +647,59 @@ def root_has_property(display_name, name):
             x11.XFree(atoms)
         return found
     finally:
+        x11.XCloseDisplay(dpy)
+
+
+class _XWindowAttributes(ctypes.Structure):
+    _fields_ = [("x", ctypes.c_int), ("y", ctypes.c_int), ("width", ctypes.c_int),
+                ("height", ctypes.c_int), ("border_width", ctypes.c_int), ("depth", ctypes.c_int),
+                ("visual", ctypes.c_void_p), ("root", ctypes.c_ulong), ("class_", ctypes.c_int),
+                ("bit_gravity", ctypes.c_int), ("win_gravity", ctypes.c_int),
+                ("backing_store", ctypes.c_int), ("backing_planes", ctypes.c_ulong),
+                ("backing_pixel", ctypes.c_ulong), ("save_under", ctypes.c_int),
+                ("colormap", ctypes.c_ulong), ("map_installed", ctypes.c_int),
+                ("map_state", ctypes.c_int), ("all_event_masks", ctypes.c_long),
+                ("your_event_mask", ctypes.c_long), ("do_not_propagate_mask", ctypes.c_long),
+                ("override_redirect", ctypes.c_int), ("screen", ctypes.c_void_p)]
+
+
+_IS_VIEWABLE = 2
+
+
+def window_manager_maps(display_name, timeout):
+    """Whether the window manager maps a window of a client's within timeout: a probe window,
+    asked for again each second. Beside busy loops openbox, started and then idle, left a game's
+    window unmapped twice in 191 starts (and classic SDL waits for its window to be mapped);
+    with the game started only once a probe had been mapped, none in 300. A player's window
+    manager has long been started when the game starts."""
+    x11, dpy = _open_x11(display_name)
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    x11.XCreateSimpleWindow.restype = ctypes.c_ulong
+    x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
+                                        ctypes.c_int, ctypes.c_uint, ctypes.c_uint, ctypes.c_uint,
+                                        ctypes.c_ulong, ctypes.c_ulong]
+    x11.XMapWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+    x11.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                         ctypes.POINTER(_XWindowAttributes)]
+    probe = x11.XCreateSimpleWindow(dpy, x11.XDefaultRootWindow(dpy), 0, 0, 16, 16, 0, 0, 0)
+    attributes = _XWindowAttributes()
+
+    def viewable():
+        return (x11.XGetWindowAttributes(dpy, probe, ctypes.byref(attributes)) != 0 and
+                attributes.map_state == _IS_VIEWABLE)
+
+    try:
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            x11.XMapWindow(dpy, probe)
+            x11.XFlush(dpy)
+            if wait_until(viewable, min(1.0, max(0.0, deadline - time.monotonic()))):
+                return True
+        return False
+    finally:
+        x11.XDestroyWindow(dpy, probe)
         x11.XCloseDisplay(dpy)
 
 
