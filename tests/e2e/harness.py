@@ -568,6 +568,8 @@ def _open_x11(display_name):
     x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
     x11.XFlush.argtypes = [ctypes.c_void_p]
     x11.XFree.argtypes = [ctypes.c_void_p]
+    x11.XDefaultRootWindow.restype = ctypes.c_ulong
+    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
     dpy = x11.XOpenDisplay(display_name.encode())
     if not dpy:
         raise AssertionError(f"cannot open display {display_name}")
@@ -578,8 +580,6 @@ def grab(display_name, window):
     """The window (an id, or None for the root window) as the screen shows it, at its own size,
     read from the X server as an Image; ShotRefused when X gives no picture of it."""
     x11, dpy = _open_x11(display_name)
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
     uint = ctypes.c_uint
     x11.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
                                  ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int),
@@ -634,8 +634,6 @@ def root_has_property(display_name, name):
     x11, dpy = _open_x11(display_name)
     x11.XInternAtom.restype = ctypes.c_ulong
     x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
     x11.XListProperties.restype = ctypes.POINTER(ctypes.c_ulong)
     x11.XListProperties.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_int)]
     try:
@@ -673,8 +671,6 @@ def window_manager_maps(display_name, timeout):
     with the game started only once a probe had been mapped, none in 300. A player's window
     manager has long been started when the game starts."""
     x11, dpy = _open_x11(display_name)
-    x11.XDefaultRootWindow.restype = ctypes.c_ulong
-    x11.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
     x11.XCreateSimpleWindow.restype = ctypes.c_ulong
     x11.XCreateSimpleWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int,
                                         ctypes.c_int, ctypes.c_uint, ctypes.c_uint, ctypes.c_uint,
