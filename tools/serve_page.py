@@ -3,7 +3,10 @@ file's pre-compressed copy (NAME.br or NAME.gz beside it) with its Content-Encod
 that asks for it, Brotli first. Every answer says it varies by Accept-Encoding, and .wasm goes
 as application/wasm. A page goes with its own preload hints (the <link rel="preload"> tags in
 its head) repeated in a Link header, so that the browser starts those files with the page's
-first bytes rather than once it has read that far.
+first bytes rather than once it has read that far. Each file goes with an ETag of its size and
+its time to the nanosecond, and a browser that asks again with it gets 304 only while the file
+is unchanged: a file written again within the same second as the copy that the browser keeps
+(which Last-Modified, in whole seconds, cannot tell apart) comes afresh.
 
 Usage: serve_page.py FOLDER HOST PORT
 """
@@ -31,6 +34,24 @@ def preload_hints(path):
     hints = [f"<{href}>; rel=preload; as={kind}" + ("; crossorigin" if cors else "")
              for href, kind, cors in PRELOAD.findall(head)]
     return ", ".join(hints) or None
+
+
+def etag_of(path):
+    """The ETag of the file at path as it is now, or None where there is no such file."""
+    try:
+        stat = os.stat(path)
+    except OSError:
+        return None
+    return f'"{stat.st_size:x}-{stat.st_mtime_ns:x}"'
+
+
+def etag_matches(header, etag):
+    """Whether an If-None-Match header names etag (or any file, with *)."""
+    for part in (header or "").split(","):
+        part = part.strip()
+        if part == "*" or part.removeprefix("W/") == etag:
+            return True
+    return False
 
 
 def accepted(header):
@@ -64,6 +85,11 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
             path = os.path.join(path, "index.html")
         self.hints = preload_hints(path) if path.endswith(".html") else None
         copy, encoding = self.compressed_copy(path)
+        self.etag = etag_of(copy or path) if os.path.isfile(path) else None
+        if self.etag and etag_matches(self.headers.get("If-None-Match"), self.etag):
+            self.send_response(304)
+            self.end_headers()
+            return None
         if copy is None:
             return super().send_head()
         try:
@@ -81,6 +107,10 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
 
     def end_headers(self):
         self.send_header("Vary", "Accept-Encoding")
+        etag = getattr(self, "etag", None)
+        if etag and self._status in (200, 304):
+            self.send_header("ETag", etag)
+        self.etag = None
         hints = getattr(self, "hints", None)
         if hints and self.command in ("GET", "HEAD") and 200 <= self._status < 300:
             self.send_header("Link", hints)

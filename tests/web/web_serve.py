@@ -1,15 +1,20 @@
 """The page as ./scripts/web serves it (tools/serve_page.py on 127.0.0.1, a free port): the
 page goes with its own preload hints in a Link header, and no other file does; each file goes
-as its type, and compressed in the encoding the browser asks for, else as it is.
+as its type, and compressed in the encoding the browser asks for, else as it is. A browser that
+asks again for a file it keeps, with the validators the server gave it, gets 304 while the file
+is unchanged and the new file once it is written again, even within the same second.
 
 Usage: web_serve.py PAGE_DIR
 """
 import gzip
 import http.client
 import os
+import shutil
 import signal
 import subprocess
 import sys
+import tempfile
+import time
 
 import brotli
 
@@ -42,14 +47,65 @@ def answers(port):
         return False
 
 
-def get(port, path, encoding):
+def get(port, path, encoding, headers=None):
     connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
     try:
-        connection.request("GET", path, headers={"Accept-Encoding": encoding} if encoding else {})
+        asked = dict(headers or {}, **({"Accept-Encoding": encoding} if encoding else {}))
+        connection.request("GET", path, headers=asked)
         response = connection.getresponse()
         return response.status, response.headers, response.read()
     finally:
         connection.close()
+
+
+def revalidation(headers):
+    """The headers with which a browser asks again for a file it keeps."""
+    asked = {"If-Modified-Since": headers["Last-Modified"]}
+    if headers.get("ETag"):
+        asked["If-None-Match"] = headers["ETag"]
+    return asked
+
+
+def write(path, body, nanoseconds):
+    with open(path, "wb") as file:
+        file.write(body)
+    os.utime(path, ns=(nanoseconds, nanoseconds))
+
+
+def check_written_again():
+    """A file kept by the browser, asked for again: unchanged, 304; written again within the
+    same second, the new bytes; plain first, then with a compressed copy beside it."""
+    folder = tempfile.mkdtemp(prefix="crossings-serve-")
+    second = int(time.time()) * 1_000_000_000
+    port = web.free_port()
+    server = None
+    try:
+        write(os.path.join(folder, "manifest.json"), b"{}", second)
+        server = subprocess.Popen([sys.executable, web.SERVE_PAGE, folder, "127.0.0.1",
+                                   str(port)], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        web.wait_for("the web server", lambda: answers(port), timeout=20)
+        for encoding, suffix, pack in ((None, "", lambda body: body),
+                                       ("br", ".br", brotli.compress)):
+            name = os.path.join(folder, "index.js")
+            write(name, b"cut", second)
+            if suffix:
+                write(name + suffix, pack(b"cut"), second)
+            status, kept, body = get(port, "/index.js", encoding)
+            assert status == 200 and UNPACK[encoding](body) == b"cut", (encoding, status)
+            status, _, _ = get(port, "/index.js", encoding, revalidation(kept))
+            assert status == 304, (encoding, "unchanged, asked again", status)
+            write(name, b"whole again", second + 500_000_000)
+            if suffix:
+                write(name + suffix, pack(b"whole again"), second + 500_000_000)
+            status, _, body = get(port, "/index.js", encoding, revalidation(kept))
+            assert status == 200 and UNPACK[encoding](body) == b"whole again", (
+                encoding, "written again in the same second", status, body)
+    finally:
+        if server:
+            server.send_signal(signal.SIGTERM)
+            server.wait(timeout=10)
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():
@@ -76,6 +132,8 @@ def main():
     finally:
         server.send_signal(signal.SIGTERM)
         server.wait(timeout=10)
+    check_written_again()
+    print("web_serve: a file written again within the same second came afresh")
 
 
 if __name__ == "__main__":
