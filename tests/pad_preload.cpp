@@ -6,7 +6,8 @@
 //   button PAD RAW 0|1  lets go of or presses the pad's button RAW
 //   hat PAD VALUE       moves the pad's d-pad (SDL's hat value)
 //   detach PAD          unplugs the pad
-//   await PAD           waits until the game has opened the pad as its game controller
+//   await PAD           waits until the game has opened the pad as its game controller and has
+//                       let go of every pad unplugged before
 // It starts no SDL subsystem: the joysticks are the game's to start, through sdl12-compat, and
 // the game-controller subsystem is the game's to start too. Nor does it tell SDL 2 the pads'
 // mapping: the test gives it as a player does, in SDL_GAMECONTROLLERCONFIG.
@@ -47,6 +48,7 @@ const int JOYSTICK_TYPE_UNKNOWN = 0;
 struct VirtualPad {
     std::int32_t instance;
     void *joystick;
+    bool unplugged;
 };
 
 // Plain data only: the constructor below may run before the library's own static constructors.
@@ -86,7 +88,7 @@ void attach() {
     if (padCount == MAX_PADS) {
         fail("too many pads");
     }
-    pads[padCount++] = {sdl2.instance(index), nullptr};
+    pads[padCount++] = {sdl2.instance(index), nullptr, false};
 }
 
 // The pad, opened on first use: SDL 2 sets a virtual pad's state only through an open joystick,
@@ -113,6 +115,21 @@ void detach(size_t pad) {
     if (index < 0 || sdl2.detachVirtual(index) != 0) {
         fail("cannot detach pad " + std::to_string(pad));
     }
+    pads[pad].unplugged = true;
+}
+
+// Whether the game has taken in the pads as they are now, with pad among them: sdl12-compat
+// opens every pad as a game controller each time the game starts its joysticks, so pad's
+// controller is there from the start after it was plugged in; the game has opened its pads
+// afresh since the last unplugging once no unplugged pad's controller is left. Until then
+// sdl12-compat drops a press of pad, which it does not count as opened by the game.
+bool game_took_pads(size_t pad) {
+    for (size_t other = 0; other < padCount; other++) {
+        if (pads[other].unplugged && sdl2.controllerFromInstance(pads[other].instance) != nullptr) {
+            return false;
+        }
+    }
+    return sdl2.controllerFromInstance(pads[pad].instance) != nullptr;
 }
 
 // Waits until read() gives value: the game's SDL has taken a pad's new state in, as it does when
@@ -150,8 +167,7 @@ void run_command(const std::string &line) {
     } else if (verb == "detach" && words >> pad) {
         detach(pad);
     } else if (verb == "await" && words >> pad && pad < padCount) {
-        wait_taken([&] { return sdl2.controllerFromInstance(pads[pad].instance) != nullptr; }, true,
-                   line);
+        wait_taken([&] { return game_took_pads(pad); }, true, line);
     } else {
         fail("unknown command: " + line);
     }
