@@ -27,10 +27,10 @@ def invitation(page):
 
 def played(page, what):
     """Taps the invitation and waits for the menu's frames."""
-    web.wait_for("the invitation " + what, lambda: invitation(page), timeout=30)
+    web.wait_for("the invitation " + what, lambda: invitation(page))
     page.tap_element("start")
     web.wait_for("the game's frames " + what, lambda: page.js(
-        "return (Module.framesShown || 0) >= 2"), timeout=30)
+        "return (Module.framesShown || 0) >= 2"))
 
 
 def damage_kept(page, name):
@@ -83,7 +83,7 @@ def check_damaged_copies(page):
         played(page, f"after {name} was damaged")
         if name == "current.ogg":
             web.wait_for("the music again", lambda: page.js(
-                "return FS.analyzePath('/data/music/current.ogg').exists"), timeout=30)
+                "return FS.analyzePath('/data/music/current.ogg').exists"))
 
 
 def check_cut_script(folder):
@@ -111,19 +111,19 @@ def check_cut_script(folder):
 
 def check_offline(folder):
     with web.Page(folder, phone=PHONE) as page:
-        web.wait_for("the start overlay", lambda: invitation(page), timeout=30)
+        web.wait_for("the start overlay", lambda: invitation(page))
         page.tap_element("start")
         # The page hands its files to the worker once the player starts; the worker takes
         # charge of the page once it has kept them.
         web.wait_for("the service worker to keep the page", lambda: page.js(
-            "return !!navigator.serviceWorker.controller"), timeout=30)
+            "return !!navigator.serviceWorker.controller"))
         page.stop_server()
         page.driver.get(page.url)
         web.wait_for("the page to open again with no server", lambda: page.js(
-            "return !!document.getElementById('start-text')") and invitation(page), timeout=30)
+            "return !!document.getElementById('start-text')") and invitation(page))
         page.tap_element("start")
         web.wait_for("the offline page's game to show its frames", lambda: page.js(
-            "return (Module.framesShown || 0) >= 2"), timeout=30)
+            "return (Module.framesShown || 0) >= 2"))
         left, top, width, height = page.box("canvas")
         page.tap(left + 160 * width / web.WIDTH, top + 194 * height / web.HEIGHT)
         page.wait_line("Starting game")

@@ -46,7 +46,7 @@ def music_volume(page):
 def check_start_by_tap(page):
     web.wait_for("the start overlay's invitation", lambda: page.js(
         "return document.getElementById('start-text').textContent") ==
-        "click, tap or press a key to play", timeout=30)
+        "click, tap or press a key to play")
     page.tap_element("start")
     wait_shows(page, "quillworks", "the splash after a tap on the overlay")
     wait_shows(page, "menu", "the menu after the splash")

@@ -46,7 +46,7 @@ def check_start_and_menu(page):
     text = page.js("return document.getElementById('start-text').textContent")
     web.wait_for("the start overlay's invitation", lambda: page.js(
         "return document.getElementById('start-text').textContent") ==
-        "click, tap or press a key to play", timeout=30)
+        "click, tap or press a key to play")
     assert frames_shown(page) == 0 and page.frame() is not None, text
     # The tab's icon and the manifest come once the game runs, not while the page loads.
     assert page.js("return [document.querySelectorAll('link[rel=manifest]').length,"

@@ -75,7 +75,7 @@ def check_burst(page):
     began = time.monotonic()
     page.press(web.Keys.SPACE)
     web.wait_for("Start to pause again", lambda: page.js(
-        "return crossingsPage.state() == 'paused'"), timeout=30)
+        "return crossingsPage.state() == 'paused'"))
     paused = time.monotonic() - began
     print(f"after {BURST} key presses: Start resumed in {resumed:.2f} s, paused in {paused:.2f} s")
     assert resumed <= START_WITHIN and paused <= START_WITHIN, (resumed, paused)
@@ -85,12 +85,12 @@ def main():
     with web.Page(sys.argv[1]) as page:
         page.driver.execute_cdp_cmd("Performance.enable", {})
         page.start()
-        web.wait_for("the menu", lambda: frames_shown(page) >= 2, timeout=30)
+        web.wait_for("the menu", lambda: frames_shown(page) >= 2)
         check_burst(page)
         page.press(web.Keys.SPACE)
         page.press(web.Keys.ESCAPE)
         web.wait_for("the menu after the burst's game", lambda: page.js(
-            "return crossingsPage.state() == 'menu'"), timeout=30)
+            "return crossingsPage.state() == 'menu'"))
         check_memory_over_a_game(page)
     print("web_soak: all checks passed")
 

@@ -141,11 +141,11 @@ def check_hidden_page(page):
 
 def check_offline(page):
     web.wait_for("the service worker to keep the page", lambda: page.js(
-        "return !!navigator.serviceWorker && !!navigator.serviceWorker.controller"), timeout=30)
+        "return !!navigator.serviceWorker && !!navigator.serviceWorker.controller"))
     page.stop_server()
     page.driver.get(page.url)
     page.start()
-    wait_shows(page, "menu", "the menu of the page opened again with no server", timeout=30)
+    wait_shows(page, "menu", "the menu of the page opened again with no server")
     page.press("y")
     wait_shows(page, "bg", "the offline page's game", needed=0.7)
 
