@@ -64,8 +64,11 @@ crossings_e2e(e2e_logout logout.py robust 600 BOTH_SDL)
 crossings_e2e(e2e_screens screens.py robust 600 BOTH_SDL)
 crossings_e2e(e2e_minimise minimise.py robust 300 BOTH_SDL)
 # 1,100 games in one run with every data file missing, empty or short, under a limit of 64
-# descriptors, three runs at once; and the fuzzers' kept regressions in the real program.
-crossings_e2e(e2e_data_leaks data_leaks.py robust 1800 BOTH_SDL PROCESSORS 2)
+# descriptors, three runs at once; and the fuzzers' kept regressions in the real program. The
+# games' own frames set the pace of the 1,100 (some 60 ms from one game's end to the next one's
+# start), and the three runs keep less than one core busy: an eighth of one on classic SDL, under
+# half on sdl12-compat.
+crossings_e2e(e2e_data_leaks data_leaks.py robust 1800 BOTH_SDL)
 crossings_e2e(e2e_fuzz_regressions fuzz_regressions.py robust 900 BOTH_SDL PROCESSORS 2)
 
 # A player's gamepad on the desktop game as ./scripts/play starts it: the crossings command of the
