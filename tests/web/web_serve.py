@@ -6,6 +6,7 @@ is unchanged and the new file once it is written again, even within the same sec
 
 Usage: web_serve.py PAGE_DIR
 """
+import contextlib
 import gzip
 import http.client
 import os
@@ -58,6 +59,20 @@ def get(port, path, encoding, headers=None):
         connection.close()
 
 
+@contextlib.contextmanager
+def serving(folder):
+    """The page's server on folder while the block runs; gives its port."""
+    port = web.free_port()
+    server = subprocess.Popen([sys.executable, web.SERVE_PAGE, folder, "127.0.0.1", str(port)],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        web.wait_for("the web server", lambda: answers(port), timeout=20)
+        yield port
+    finally:
+        server.send_signal(signal.SIGTERM)
+        server.wait(timeout=10)
+
+
 def revalidation(headers):
     """The headers with which a browser asks again for a file it keeps."""
     asked = {"If-Modified-Since": headers["Last-Modified"]}
@@ -77,44 +92,32 @@ def check_written_again():
     same second, the new bytes; plain first, then with a compressed copy beside it."""
     folder = tempfile.mkdtemp(prefix="crossings-serve-")
     second = int(time.time()) * 1_000_000_000
-    port = web.free_port()
-    server = None
     try:
         write(os.path.join(folder, "manifest.json"), b"{}", second)
-        server = subprocess.Popen([sys.executable, web.SERVE_PAGE, folder, "127.0.0.1",
-                                   str(port)], stdout=subprocess.DEVNULL,
-                                  stderr=subprocess.DEVNULL)
-        web.wait_for("the web server", lambda: answers(port), timeout=20)
-        for encoding, suffix, pack in ((None, "", lambda body: body),
-                                       ("br", ".br", brotli.compress)):
-            name = os.path.join(folder, "index.js")
-            write(name, b"cut", second)
-            if suffix:
-                write(name + suffix, pack(b"cut"), second)
-            status, kept, body = get(port, "/index.js", encoding)
-            assert status == 200 and UNPACK[encoding](body) == b"cut", (encoding, status)
-            status, _, _ = get(port, "/index.js", encoding, revalidation(kept))
-            assert status == 304, (encoding, "unchanged, asked again", status)
-            write(name, b"whole again", second + 500_000_000)
-            if suffix:
-                write(name + suffix, pack(b"whole again"), second + 500_000_000)
-            status, _, body = get(port, "/index.js", encoding, revalidation(kept))
-            assert status == 200 and UNPACK[encoding](body) == b"whole again", (
-                encoding, "written again in the same second", status, body)
+        with serving(folder) as port:
+            for encoding, suffix, pack in ((None, "", lambda body: body),
+                                           ("br", ".br", brotli.compress)):
+                name = os.path.join(folder, "index.js")
+                write(name, b"cut", second)
+                if suffix:
+                    write(name + suffix, pack(b"cut"), second)
+                status, kept, body = get(port, "/index.js", encoding)
+                assert status == 200 and UNPACK[encoding](body) == b"cut", (encoding, status)
+                status, _, _ = get(port, "/index.js", encoding, revalidation(kept))
+                assert status == 304, (encoding, "unchanged, asked again", status)
+                write(name, b"whole again", second + 500_000_000)
+                if suffix:
+                    write(name + suffix, pack(b"whole again"), second + 500_000_000)
+                status, _, body = get(port, "/index.js", encoding, revalidation(kept))
+                assert status == 200 and UNPACK[encoding](body) == b"whole again", (
+                    encoding, "written again in the same second", status, body)
     finally:
-        if server:
-            server.send_signal(signal.SIGTERM)
-            server.wait(timeout=10)
         shutil.rmtree(folder, ignore_errors=True)
 
 
 def main():
     folder = sys.argv[1]
-    port = web.free_port()
-    server = subprocess.Popen([sys.executable, web.SERVE_PAGE, folder, "127.0.0.1", str(port)],
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        web.wait_for("the web server", lambda: answers(port), timeout=20)
+    with serving(folder) as port:
         for path, asked, kind, encoding, link in CASES:
             status, headers, body = get(port, path, asked)
             what = f"{path} asked with {asked!r}"
@@ -128,10 +131,7 @@ def main():
             name = "index.html" if path == "/" else path[1:].partition("?")[0]
             with open(os.path.join(folder, name), "rb") as original:
                 assert UNPACK[encoding](body) == original.read(), what
-        print("web_serve: every file came with its type, its encoding and the page's hints")
-    finally:
-        server.send_signal(signal.SIGTERM)
-        server.wait(timeout=10)
+    print("web_serve: every file came with its type, its encoding and the page's hints")
     check_written_again()
     print("web_serve: a file written again within the same second came afresh")
 
