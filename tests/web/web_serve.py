@@ -89,7 +89,8 @@ def write(path, body, nanoseconds):
 
 def check_written_again():
     """A file kept by the browser, asked for again: unchanged, 304; written again within the
-    same second, the new bytes; plain first, then with a compressed copy beside it."""
+    same second to the same size, the new bytes; plain first, then with a compressed copy beside
+    it."""
     folder = tempfile.mkdtemp(prefix="crossings-serve-")
     second = int(time.time()) * 1_000_000_000
     try:
@@ -98,18 +99,19 @@ def check_written_again():
             for encoding, suffix, pack in ((None, "", lambda body: body),
                                            ("br", ".br", brotli.compress)):
                 name = os.path.join(folder, "index.js")
-                write(name, b"cut", second)
+                write(name, b"first bytes", second)
                 if suffix:
-                    write(name + suffix, pack(b"cut"), second)
+                    write(name + suffix, pack(b"first bytes"), second)
                 status, kept, body = get(port, "/index.js", encoding)
-                assert status == 200 and UNPACK[encoding](body) == b"cut", (encoding, status)
+                assert status == 200 and UNPACK[encoding](body) == b"first bytes", (
+                    encoding, status)
                 status, _, _ = get(port, "/index.js", encoding, revalidation(kept))
                 assert status == 304, (encoding, "unchanged, asked again", status)
-                write(name, b"whole again", second + 500_000_000)
+                write(name, b"later bytes", second + 500_000_000)
                 if suffix:
-                    write(name + suffix, pack(b"whole again"), second + 500_000_000)
+                    write(name + suffix, pack(b"later bytes"), second + 500_000_000)
                 status, _, body = get(port, "/index.js", encoding, revalidation(kept))
-                assert status == 200 and UNPACK[encoding](body) == b"whole again", (
+                assert status == 200 and UNPACK[encoding](body) == b"later bytes", (
                     encoding, "written again in the same second", status, body)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
