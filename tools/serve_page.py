@@ -14,6 +14,7 @@ import http.server
 import os
 import re
 import socket
+import stat
 import sys
 
 # The encodings the page's copies are written in, in the order they are offered.
@@ -39,10 +40,12 @@ def preload_hints(path):
 def etag_of(path):
     """The ETag of the file at path as it is now, or None where there is no such file."""
     try:
-        stat = os.stat(path)
+        info = os.stat(path)
     except OSError:
         return None
-    return f'"{stat.st_size:x}-{stat.st_mtime_ns:x}"'
+    if not stat.S_ISREG(info.st_mode):
+        return None
+    return f'"{info.st_size:x}-{info.st_mtime_ns:x}"'
 
 
 def etag_matches(header, etag):
@@ -85,7 +88,7 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
             path = os.path.join(path, "index.html")
         self.hints = preload_hints(path) if path.endswith(".html") else None
         copy, encoding = self.compressed_copy(path)
-        self.etag = etag_of(copy or path) if os.path.isfile(path) else None
+        self.etag = etag_of(copy or path)
         if self.etag and etag_matches(self.headers.get("If-None-Match"), self.etag):
             self.send_response(304)
             self.end_headers()
@@ -96,12 +99,12 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
             body = open(copy, "rb")
         except OSError:
             return super().send_head()
-        stat = os.fstat(body.fileno())
+        info = os.fstat(body.fileno())
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", encoding)
-        self.send_header("Content-Length", str(stat.st_size))
-        self.send_header("Last-Modified", self.date_time_string(stat.st_mtime))
+        self.send_header("Content-Length", str(info.st_size))
+        self.send_header("Last-Modified", self.date_time_string(info.st_mtime))
         self.end_headers()
         return body
 

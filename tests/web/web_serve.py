@@ -51,7 +51,9 @@ def answers(port):
 def get(port, path, encoding, headers=None):
     connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
     try:
-        asked = dict(headers or {}, **({"Accept-Encoding": encoding} if encoding else {}))
+        asked = dict(headers or {})
+        if encoding:
+            asked["Accept-Encoding"] = encoding
         connection.request("GET", path, headers=asked)
         response = connection.getresponse()
         return response.status, response.headers, response.read()
